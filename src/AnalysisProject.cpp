@@ -1,0 +1,7 @@
+#include "AnalysisProject.h"
+
+#include "DataProcessor.h"
+
+AnalysisProject::~AnalysisProject() {
+    for (DataProcessor* p : dataProcessors) delete p;
+}

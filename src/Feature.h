@@ -1,0 +1,24 @@
+// One feature of a data source: how its files are named and how its lines are laid out.
+#pragma once
+
+#include <string>
+
+namespace xmlpp {
+class TextReader;
+}
+
+class Feature {
+public:
+    Feature() = default;
+    // Reads a "Feature" element; leaves the reader on its end tag. nr has no effect.
+    Feature(xmlpp::TextReader& reader, int nr);
+    virtual ~Feature() = default;
+
+    const std::string& getFileExtension() const { return m_sFileExtension; }
+    const std::string& getAbbreviation() const { return m_sAbbreviation; }
+    int getColumnsBefore() const { return m_iColumnsBefore; }
+
+    std::string m_sFileExtension;
+    std::string m_sAbbreviation;
+    int m_iColumnsBefore = 0;
+};
