@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <csignal>
 #include <regex>
 
+#include "AnalysisFramework.h"
 #include "Log.h"
 #include "support/ChildProcess.h"
 
@@ -59,6 +61,25 @@ TEST(Log, ErrorWritesBothStreamsAndEndsWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::regex_match(r.out, std::regex(kTime + " pat3 ERROR: broken\n"))) << r.out;
     EXPECT_TRUE(std::regex_match(r.err, std::regex(kTime + " pat3 ERROR: broken\n"))) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Log, EverySigtermBecomesOneWarningBeforeTheNextLineAndTheRunGoesOn) {
+    auto r = RunInChild([] {
+        std::signal(SIGTERM, term);
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        analyzeLog.log("still running");
+        std::raise(SIGTERM);
+        analyzeLog.ReportCancellations();
+    });
+    EXPECT_EQ(r.status, 0);
+    const std::string warn = kTime + " Init. WARNING: Analysis was cancelled!\n";
+    EXPECT_TRUE(std::regex_match(r.out, std::regex(warn + warn + kTime + " Init. still running\n" + warn))) << r.out;
+    EXPECT_TRUE(std::regex_match(r.err, std::regex(warn + warn + warn))) << r.err;
 }
 
 }  // namespace
