@@ -1,0 +1,91 @@
+// Small tools for the configuration reader tests: a reader on an XML text, a
+// temporary folder with files, a clean global project, and the check of a run
+// that ended through Log::error.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <libxml++/parsers/textreader.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "AnalysisProject.h"
+#include "DataProcessor.h"
+#include "support/ChildProcess.h"
+
+// libxml2 reads from the caller's buffer, so the text lives beside the reader.
+struct XmlText {
+    explicit XmlText(std::string t)
+        : text(std::move(t)), reader(reinterpret_cast<const unsigned char*>(text.data()), text.size()) {}
+    std::string text;
+    xmlpp::TextReader reader;
+};
+
+// Reader on `text`, moved onto the first node named `name` (start tags only).
+inline std::unique_ptr<XmlText> ReaderAt(const std::string& text, const std::string& name) {
+    auto x = std::make_unique<XmlText>(text);
+    while (x->reader.read())
+        if (x->reader.get_name() == name && x->reader.get_node_type() == xmlpp::TextReader::Element) break;
+    return x;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/calvorin-config-XXXXXX";
+        m_path = mkdtemp(name);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& rel) const { return m_path + "/" + rel; }
+
+    // Writes `content` to the relative path, creating its folders.
+    std::string Write(const std::string& rel, const std::string& content) const {
+        const std::filesystem::path p = std::filesystem::path(m_path) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+private:
+    std::string m_path;
+};
+
+// The global project as before any file was read.
+inline void ResetProject() {
+    for (DataProcessor* p : project.dataProcessors) delete p;
+    project.dataProcessors.clear();
+    project.projectType = OfflineOptimizing;
+    project.constraintType = constrainFPR;
+    project.dataSources.clear();
+    project.resultsPath.clear();
+    project.infoPath.clear();
+    project.saveExhaustiveResults = false;
+    project.saveBreakthroughs = false;
+    project.maximumGap = 0;
+    project.maximumBlockLength = 0;
+    project.FPRmaxs.clear();
+    project.TFWmaxs.clear();
+    project.SOPs.clear();
+    project.SPHs.clear();
+    project.constraints = 0;
+    project.timeBeforeSeizure = 0;
+    project.timeAfterSeizure = 0;
+    project.predictionParameters.clear();
+}
+
+// The run ended through Log::error with exactly this message.
+inline void ExpectError(const ChildResult& r, const std::string& message) {
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(" ERROR: " + message + "\n"), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
+}
