@@ -1,0 +1,136 @@
+#include "Parameter.h"
+
+#include <algorithm>
+
+Parameter::Parameter() { ResetData(); }
+
+void Parameter::CopyInfoFrom(Parameter* par2) {
+    ResetData();
+    feature = par2->feature;
+    corrects = par2->corrects;
+    incorrects = par2->incorrects;
+    correctsAndCombDiffs = par2->correctsAndCombDiffs;
+    incorrectsAndCombDiffs = par2->incorrectsAndCombDiffs;
+    usedSeizures = par2->usedSeizures;
+    sensitivity = par2->sensitivity;
+    FPR = par2->FPR;
+    TFW = par2->TFW;
+    interIctalTime = par2->interIctalTime;
+    SOP = par2->SOP;
+    SPH = par2->SPH;
+    FPRmax = par2->FPRmax;
+    TFWmax = par2->TFWmax;
+    threshold = par2->threshold;
+}
+
+void Parameter::ResetData() {
+    feature = "";
+    usedSeizures = 0;
+    sensitivity = 0;
+    FPRmax = 0;
+    threshold = 0;
+    TFWmax = 0;
+    // A parameter that was never evaluated must not look like a perfect one.
+    FPR = 1.0;
+    interIctalTime = 0;
+    SOP = 0;
+    SPH = 0;
+    TFW = 0;
+    ClearAlarms();
+}
+
+void Parameter::ClearAlarms() {
+    corrects.clear();
+    incorrects.clear();
+    correctsAndCombDiffs.clear();
+    incorrectsAndCombDiffs.clear();
+}
+
+void Parameter::SetFeature(std::string feature) { this->feature = std::move(feature); }
+void Parameter::SetSPH(time_t SPH) { this->SPH = SPH; }
+void Parameter::SetSOP(time_t SOP) { this->SOP = SOP; }
+void Parameter::SetFPRmax(double FPRmax) { this->FPRmax = FPRmax; }
+void Parameter::SetTFWmax(double TFWmax) { this->TFWmax = TFWmax; }
+void Parameter::SetThreshold(double threshold) { this->threshold = threshold; }
+void Parameter::SetUsedSeizures(int usedSeizures) { this->usedSeizures = usedSeizures; }
+void Parameter::SetInterIctalTime(time_t interIctalTime) { this->interIctalTime = interIctalTime; }
+double Parameter::GetThreshold() { return threshold; }
+
+void Parameter::CalcTFW() { TFW = static_cast<time_t>(incorrects.size()) * (SOP + SPH); }
+
+void Parameter::AddCorrectAlarm(time_t alarmTime, time_t combAndAlarmTime) {
+    corrects.push_back(alarmTime);
+    if (combAndAlarmTime != -1) correctsAndCombDiffs.push_back(combAndAlarmTime);
+}
+
+void Parameter::AddIncorrectAlarm(time_t alarmTime, time_t combAndAlarmTime) {
+    incorrects.push_back(alarmTime);
+    if (combAndAlarmTime != -1) incorrectsAndCombDiffs.push_back(combAndAlarmTime);
+}
+
+void Parameter::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<TimePeriod>& predictableSeizures,
+                                                               const vec<TimePeriod>& unpredictableSeizures,
+                                                               const vec<TimePeriod>& interIctalTimes) {
+    const PeriodLookup predictable(predictableSeizures);
+    vec<char> keep(corrects.size());
+    for (size_t i = 0; i < corrects.size(); ++i)
+        keep[i] = predictable.AnyStartIn(corrects[i] + SPH, corrects[i] + SPH + SOP);
+    KeepFlagged(corrects, correctsAndCombDiffs, keep);
+
+    const PeriodLookup unpredictable(unpredictableSeizures);
+    const PeriodLookup interIctal(interIctalTimes);
+    keep.assign(incorrects.size(), 0);
+    for (size_t j = 0; j < incorrects.size(); ++j) {
+        const time_t a = incorrects[j];
+        keep[j] = interIctal.Contains(a) && !unpredictable.AnyStartIn(a, a + SPH);
+    }
+    KeepFlagged(incorrects, incorrectsAndCombDiffs, keep);
+}
+
+void Parameter::ExtraDataLine(ParameterSetType, size_t, std::ofstream&) {}
+
+void Parameter::TimesString(std::ofstream& file) {
+    for (const vec<long>* list : {&corrects, &incorrects, &correctsAndCombDiffs, &incorrectsAndCombDiffs}) {
+        file << "\t";
+        WriteAlarmList(file, *list);
+    }
+}
+
+Parameter::PeriodLookup::PeriodLookup(const vec<TimePeriod>& periods) : m_byStart(periods) {
+    std::sort(m_byStart.begin(), m_byStart.end(),
+              [](const TimePeriod& a, const TimePeriod& b) { return a.startTime < b.startTime; });
+    m_starts.reserve(m_byStart.size());
+    m_maxEndUpTo.reserve(m_byStart.size());
+    for (const TimePeriod& p : m_byStart) {
+        m_starts.push_back(p.startTime);
+        m_maxEndUpTo.push_back(m_maxEndUpTo.empty() ? p.endTime : std::max(m_maxEndUpTo.back(), p.endTime));
+    }
+}
+
+bool Parameter::PeriodLookup::AnyStartIn(time_t from, time_t to) const {
+    auto it = std::lower_bound(m_starts.begin(), m_starts.end(), from);
+    return it != m_starts.end() && *it <= to;
+}
+
+bool Parameter::PeriodLookup::Contains(time_t t) const {
+    // Of the periods starting at or before t, one contains t exactly when the
+    // largest end among them reaches t (a period whose end lies before its start
+    // contains nothing and cannot reach t either).
+    const size_t n = std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin();
+    return n > 0 && m_maxEndUpTo[n - 1] >= t;
+}
+
+void Parameter::KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep) {
+    // The side list follows the alarm list position by position as far as it
+    // reaches; entries beyond the alarm list are left as they are.
+    const size_t paired = std::min(list.size(), side.size());
+    size_t kept = 0, keptSide = 0;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (!keep[k]) continue;
+        list[kept++] = list[k];
+        if (k < paired) side[keptSide++] = side[k];
+    }
+    for (size_t k = paired; k < side.size(); ++k) side[keptSide++] = side[k];
+    list.resize(kept);
+    side.resize(keptSide);
+}
