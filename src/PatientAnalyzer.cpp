@@ -1,0 +1,196 @@
+#include "PatientAnalyzer.h"
+
+#include <fstream>
+#include <libxml++/parsers/textreader.h>
+#include <sstream>
+
+#include "AnalysisProject.h"
+#include "Log.h"
+#include "XmlReader.h"
+#include "helpers.h"
+
+namespace {
+
+const char* const kBlanks = " \t\r\n";
+
+// A leading "/" is dropped (the folder lies below another one), and the text
+// ends with "/" so that file names can follow it directly. Returns false for a
+// text that names no folder: the element then counts as absent.
+bool MakeSubfolder(std::string text, std::string& folder) {
+    if (!text.empty() && text.front() == '/') text.erase(0, 1);
+    if (text.empty()) return false;
+    if (text.back() != '/') text += '/';
+    folder = text;
+    return true;
+}
+
+std::string Describe(const DataSource& ds) { return "data source \"" + ds.name + "\" (type \"" + ds.type + "\")"; }
+
+}  // namespace
+
+PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader) {
+    ReadPatientConfig(reader);
+    DeterminePeriodsToUse();
+    DoAnalysis();
+}
+
+// The results kept for the combined step are freed here once the patient loop
+// creates them; until then the list stays empty.
+PatientAnalyzer::~PatientAnalyzer() = default;
+
+void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
+    if (xml::Name(reader) != "Patient")
+        analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
+    m_patient.number = trim(xml::Attribute(reader, "number"), kBlanks);
+    analyzeLog.SetPrefix("pat" + m_patient.number);
+
+    while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
+        const std::string name = xml::Name(reader);
+        if (name == "Subfolder" || name == "ResultsSubfolder") {
+            xml::Advance(reader);
+            const std::string text = replace(trim(xml::Value(reader), kBlanks), "%PatNr%", m_patient.number);
+            MakeSubfolder(text, name == "Subfolder" ? m_patient.subfolder : m_patient.resultsSubfolder);
+            xml::Advance(reader);
+        } else if (name == "FeatureFiles") {
+            const std::string type = xml::Attribute(reader, "type");
+            xml::Advance(reader);
+            const std::string text = replace(trim(xml::Value(reader), kBlanks), "%PatNr%", m_patient.number);
+            xml::Advance(reader);
+            ReadFeatureFiles(type, text);
+        } else if (name == "RealSeizurePeriods" || name == "ExcludePeriods" || name == "IncludePeriods") {
+            ReadPeriodsContainer(reader);
+        }
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
+    const std::string container = xml::Name(reader);
+    while (xml::Advance(reader) && xml::Name(reader) != container) {
+        if (xml::Name(reader) != "Periods") continue;
+        const std::string format = xml::Attribute(reader, "format");
+        const int startOffset = StringToInt(xml::Attribute(reader, "startOffset"));
+        const int endOffset = StringToInt(xml::Attribute(reader, "endOffset"));
+        vec<TimePeriod> group;
+        if (format == "timeStrings") {
+            ReadPeriodsXML(reader, group, true);
+        } else if (format == "timeStamps") {
+            ReadPeriodsXML(reader, group, false);
+        } else if (format == "timeStampsFile") {
+            xml::Advance(reader);
+            ReadPeriodsFile(trim(xml::Value(reader), kBlanks), group);
+        }
+        AddPeriodsOffset(group, startOffset, endOffset);
+        if (container == "RealSeizurePeriods") {
+            m_patient.realSeizures.insert(m_patient.realSeizures.end(), group.begin(), group.end());
+        } else {
+            MergeNormalizePeriods(container == "ExcludePeriods" ? m_patient.excludePeriods : m_patient.includePeriods,
+                                  group);
+        }
+        xml::SkipTo(reader, "Periods");
+    }
+    if (container == "RealSeizurePeriods") SortPeriods(m_patient.realSeizures);
+}
+
+void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::string& text) {
+    for (const DataSource& ds : project.dataSources) {
+        m_featureFiles.push_back({});
+        vec<vec<std::string> >& recordings = m_featureFiles.back();
+        if (ds.featureSet.empty())
+            analyzeLog.error("The " + Describe(ds) + " has no features in \"features.xml\", so its feature files \"" +
+                             text + "\" cannot be read!");
+        const std::string folder = ds.filesPath + "/" + m_patient.subfolder;
+
+        if (type == "wildcard") {
+            if (project.projectType == AlarmTesting) continue;
+            std::string firstPattern;
+            for (size_t j = 0; j < ds.featureSet.size(); ++j) {
+                const std::string pattern =
+                    replace(text, "%FeatureFileExtension%", ds.featureSet[j].m_sFileExtension);
+                const vec<std::string> files = ListDirectory(folder, pattern, true);
+                if (j == 0) {
+                    firstPattern = pattern;
+                    for (const std::string& f : files) recordings.push_back(vec<std::string>{f});
+                    continue;
+                }
+                // Files are paired by their position in the sorted listings.
+                if (files.size() != recordings.size())
+                    analyzeLog.error("The feature files of the " + Describe(ds) + " do not pair up: the pattern \"" +
+                                     firstPattern + "\" finds " + ToString(recordings.size()) + " files in " +
+                                     folder + ", the pattern \"" + pattern + "\" finds " +
+                                     ToString(files.size()) + "!");
+                for (size_t k = 0; k < files.size(); ++k) recordings[k].push_back(files[k]);
+            }
+        } else {
+            std::istringstream names(text);
+            std::string fileName;
+            while (names >> fileName) {
+                vec<std::string> recording;
+                for (const Feature& f : ds.featureSet)
+                    recording.push_back(folder + replace(fileName, "%FeatureAbbr%", f.m_sAbbreviation));
+                recordings.push_back(recording);
+            }
+        }
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString) {
+    auto convert = [asString](const std::string& text) -> time_t {
+        return asString ? StringToTime(text) : StringToInt(text);
+    };
+    // One node, the white space, stands before each Period start tag and before
+    // the Periods end tag.
+    while (xml::Advance(reader) && xml::Name(reader) != "Periods") {
+        if (!xml::Advance(reader) || xml::Name(reader) != "Period") return;
+        TimePeriod period;
+        do {
+            if (!xml::Advance(reader)) break;
+        } while (xml::Name(reader) != "Start");
+        xml::Advance(reader);
+        period.startTime = convert(trim(xml::Value(reader), kBlanks));
+        xml::Advance(reader);
+        xml::SkipTo(reader, "End");
+        xml::Advance(reader);
+        period.endTime = convert(trim(xml::Value(reader), kBlanks));
+        periods.push_back(period);
+        xml::SkipTo(reader, "Period");
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods) {
+    filename = replace(replace(filename, "%PatNr%", m_patient.number), "%InfoPath%", project.infoPath);
+    std::ifstream in(filename);
+    if (!in.is_open()) analyzeLog.error("Periods file " + filename + " does not exist!");
+    TimePeriod period;
+    while (in >> period) {
+        if (!periods.empty() && !(periods.back().startTime < period.startTime))
+            analyzeLog.error("Periods have to be sorted, " + filename + "isn't!");
+        periods.push_back(period);
+    }
+}
+
+void PatientAnalyzer::DeterminePeriodsToUse() {
+    vec<TimePeriod>& toUse = m_patient.periodsToUse;
+    toUse.clear();
+    for (const TimePeriod& include : m_patient.includePeriods) {
+        time_t current = include.startTime;
+        bool coveredToTheEnd = false;
+        for (const TimePeriod& exclude : m_patient.excludePeriods) {
+            if (exclude.startTime > include.endTime) break;
+            if (exclude.endTime < include.startTime) continue;
+            if (exclude.startTime > current) toUse.push_back(TimePeriod(current, exclude.startTime - 1));
+            if (exclude.endTime >= include.endTime) {
+                coveredToTheEnd = true;
+                break;
+            }
+            current = exclude.endTime + 1;
+        }
+        if (!coveredToTheEnd) toUse.push_back(TimePeriod(current, include.endTime));
+    }
+    // A negative sum can only come from a period that ends before it starts.
+    if (SumPeriods(toUse) <= 0) analyzeLog.error("No valid period found!");
+}
+
+void PatientAnalyzer::DoAnalysis() {
+    if (project.dataSources.empty()) return;
+    analyzeLog.error("The analysis of data sources is not available in this build yet!");
+}

@@ -1,0 +1,45 @@
+// One patient of "patients.xml": its configuration, the feature files of every
+// data source, the periods to use, and the analysis of every data source.
+#pragma once
+
+#include <string>
+
+#include "Patient.h"
+#include "Period.h"
+#include "helpers/svector.h"
+
+namespace xmlpp {
+class TextReader;
+}
+class DataReader;
+class Parameter;
+template <class P>
+class PredictionResults;
+
+class PatientAnalyzer {
+public:
+    // The reader stands on the Patient start tag and is left on its end tag.
+    explicit PatientAnalyzer(xmlpp::TextReader& reader);
+    virtual ~PatientAnalyzer();
+
+    void ReadPatientConfig(xmlpp::TextReader& reader);
+    // Appends the Period children of the Periods element the reader stands on.
+    void ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString);
+    void ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods);
+    void DeterminePeriodsToUse();
+    void DoAnalysis();
+
+    DataReader* m_pDataReader = nullptr;
+    Patient m_patient;
+    vec<PredictionResults<Parameter>*> m_results;
+    // [data source][recording][feature]: the path of each feature file.
+    vec<vec<vec<std::string> > > m_featureFiles;
+
+protected:
+    // For reading a patient step by step without analysing it.
+    PatientAnalyzer() = default;
+
+private:
+    void ReadPeriodsContainer(xmlpp::TextReader& reader);
+    void ReadFeatureFiles(const std::string& type, const std::string& text);
+};
