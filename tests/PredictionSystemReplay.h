@@ -1,0 +1,75 @@
+// Replays event sequences into a prediction system, for the event tables of the
+// three variants. Settings throughout: SPH 6, SOP 18, time after a seizure 36.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnalysisProject.h"
+#include "Period.h"
+#include "support/ChildProcess.h"
+
+struct SystemEvent {
+    enum Kind { Alarm, Seizure, Check, DataStart, DataEnd, ForceSOP, ForceInterrupted };
+    Kind kind;
+    time_t t;
+    time_t u;  // the side value of an alarm, the end of a seizure
+};
+
+inline SystemEvent Alarm(time_t t, time_t side = -1) { return {SystemEvent::Alarm, t, side}; }
+inline SystemEvent Seizure(time_t start, time_t end) { return {SystemEvent::Seizure, start, end}; }
+inline SystemEvent Check(time_t t) { return {SystemEvent::Check, t, 0}; }
+inline SystemEvent DataStart(time_t t) { return {SystemEvent::DataStart, t, 0}; }
+inline SystemEvent DataEnd(time_t t) { return {SystemEvent::DataEnd, t, 0}; }
+// States that no event reaches when the calling order holds.
+inline SystemEvent ForceSOP() { return {SystemEvent::ForceSOP, 0, 0}; }
+inline SystemEvent ForceInterrupted() { return {SystemEvent::ForceInterrupted, 0, 0}; }
+
+template <class S, class P>
+struct ReplayedSystem {
+    P parameter;
+    S system;
+
+    explicit ReplayedSystem(const std::vector<SystemEvent>& events) {
+        parameter.SetSPH(6);
+        parameter.SetSOP(18);
+        system.SetParameter(&parameter);
+        for (const SystemEvent& e : events) {
+            switch (e.kind) {
+                case SystemEvent::Alarm: system.SignalAlarm(e.t, e.u); break;
+                case SystemEvent::Seizure: system.SignalSeizure(TimePeriod(e.t, e.u)); break;
+                case SystemEvent::Check: system.CheckTimeouts(e.t); break;
+                case SystemEvent::DataStart: system.SignalDataStart(e.t); break;
+                case SystemEvent::DataEnd: system.SignalDataEnd(e.t); break;
+                case SystemEvent::ForceSOP: system.setStatePreIctalSOP(); break;
+                case SystemEvent::ForceInterrupted: system.setStateInterrupted(); break;
+            }
+        }
+    }
+};
+
+class PredictionSystemEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedTimeAfterSeizure = project.timeAfterSeizure;
+        project.timeAfterSeizure = 36;
+    }
+    void TearDown() override { project.timeAfterSeizure = m_savedTimeAfterSeizure; }
+
+    // Replays in a child process and checks the line that the log wrote on both
+    // streams, and the exit status (1 after an error, 0 after a warning).
+    template <class S, class P>
+    static void ExpectMessage(const std::vector<SystemEvent>& events, const std::string& line, bool isError) {
+        ChildResult r = RunInChild([&] { ReplayedSystem<S, P> replayed(events); });
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, isError ? 1 : 0) << line;
+        const std::string expected = std::string(isError ? " ERROR: " : " WARNING: ") + line + "\n";
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    }
+
+private:
+    time_t m_savedTimeAfterSeizure = 0;
+};
