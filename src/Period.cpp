@@ -1,0 +1,157 @@
+#include <algorithm>
+#include <limits>
+
+#include "helpers.h"
+
+namespace {
+
+constexpr time_t kEarliest = std::numeric_limits<time_t>::min();
+constexpr time_t kLatest = std::numeric_limits<time_t>::max();
+
+// True when a period starting at nextStart overlaps or directly follows one that
+// ends at end. Written without end + 1 so that a period reaching the largest
+// time_t (as InvertPeriods makes) does not overflow.
+bool JoinsOnto(time_t nextStart, time_t end) { return nextStart <= end || nextStart - 1 == end; }
+
+}  // namespace
+
+bool IsInPeriod(time_t timepoint, const TimePeriod& period) {
+    return period.startTime <= timepoint && timepoint <= period.endTime;
+}
+
+int GetPeriod(time_t timepoint, const vec<TimePeriod>& periods) {
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        if (IsInPeriod(timepoint, periods[i])) return static_cast<int>(i);
+    return -1;
+}
+
+bool IsInPeriods(time_t timepoint, const vec<TimePeriod>& periods) { return GetPeriod(timepoint, periods) != -1; }
+
+time_t SumPeriods(vec<TimePeriod> periods) { return TotalPeriodsTime(periods); }
+
+time_t TotalPeriodsTime(const vec<TimePeriod>& periods) {
+    time_t sum = 0;
+    for (const TimePeriod& p : periods) sum += p.endTime - p.startTime;
+    return sum;
+}
+
+void AddPeriodsOffset(vec<TimePeriod>& periods, int startOffset, int endOffset) {
+    for (TimePeriod& p : periods) {
+        p.startTime += startOffset;
+        p.endTime += endOffset;
+    }
+}
+
+void SortPeriods(vec<TimePeriod>& periods) {
+    std::stable_sort(periods.begin(), periods.end(), [](const TimePeriod& a, const TimePeriod& b) {
+        return a.startTime != b.startTime ? a.startTime < b.startTime : a.endTime < b.endTime;
+    });
+}
+
+void NormalizePeriods(vec<TimePeriod>& periods) {
+    SortPeriods(periods);
+    vec<TimePeriod> merged;
+    std::size_t i = 0;
+    while (i < periods.size()) {
+        TimePeriod current = periods[i++];
+        while (i < periods.size() && JoinsOnto(periods[i].startTime, current.endTime)) {
+            current.endTime = std::max(current.endTime, periods[i].endTime);
+            ++i;
+        }
+        merged.push_back(current);
+    }
+    periods = std::move(merged);
+}
+
+void MergeNormalizePeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& mergePeriods) {
+    periods.insert(periods.end(), mergePeriods.begin(), mergePeriods.end());
+    NormalizePeriods(periods);
+}
+
+void IntersectPeriods(vec<TimePeriod>& _ps0, const vec<TimePeriod>& _ps1) {
+    NormalizePeriods(_ps0);
+    vec<TimePeriod> other = _ps1;
+    NormalizePeriods(other);
+
+    vec<TimePeriod> pieces;
+    std::size_t j = 0;
+    for (const TimePeriod& a : _ps0) {
+        while (j < other.size() && other[j].endTime < a.startTime) ++j;
+        while (j < other.size() && other[j].startTime <= a.endTime) {
+            TimePeriod& b = other[j];
+            const TimePeriod piece(std::max(a.startTime, b.startTime), std::min(a.endTime, b.endTime));
+            pieces.push_back(piece);
+            if (piece.endTime < b.endTime) {
+                // The rest of b may still meet the next period of _ps0.
+                b.startTime = piece.endTime + 1;
+                break;
+            }
+            ++j;
+        }
+    }
+    NormalizePeriods(pieces);
+    _ps0 = std::move(pieces);
+}
+
+void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod) {
+    const time_t s0 = subtractPeriod.startTime;
+    const time_t s1 = subtractPeriod.endTime;
+    vec<TimePeriod> rest;
+    for (const TimePeriod& p : periods) {
+        const time_t p0 = p.startTime;
+        const time_t p1 = p.endTime;
+        if (s1 < p0 || p1 < s0) {
+            rest.push_back(p);
+        } else if (s0 <= p0 && p1 <= s1) {
+            // wholly removed
+        } else if (p0 < s0 && s0 <= p1 && p1 < s1) {
+            rest.push_back(TimePeriod(p0, s0 - 1));
+        } else if (s0 < p0 && p0 <= s1 && s1 < p1) {
+            rest.push_back(TimePeriod(s1 + 1, p1));
+        } else {
+            if (p0 < s0) rest.push_back(TimePeriod(p0, s0 - 1));
+            if (s1 < p1) rest.push_back(TimePeriod(s1 + 1, p1));
+        }
+    }
+    periods = std::move(rest);
+}
+
+void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods) {
+    for (const TimePeriod& s : subtractPeriods) SubtractPeriod(periods, s);
+}
+
+void InvertPeriods(vec<TimePeriod>& periods) {
+    // The complement of nothing is everything.
+    if (periods.empty()) {
+        periods.push_back(TimePeriod(kEarliest, kLatest));
+        return;
+    }
+    vec<TimePeriod> gaps;
+    if (periods.front().startTime != kEarliest) gaps.push_back(TimePeriod(kEarliest, periods.front().startTime - 1));
+    for (std::size_t i = 1; i < periods.size(); ++i) {
+        const time_t previousEnd = periods[i - 1].endTime;
+        const time_t nextStart = periods[i].startTime;
+        if (previousEnd < nextStart && previousEnd + 1 < nextStart)
+            gaps.push_back(TimePeriod(previousEnd + 1, nextStart - 1));
+    }
+    if (periods.back().endTime != kLatest) gaps.push_back(TimePeriod(periods.back().endTime + 1, kLatest));
+    periods = std::move(gaps);
+}
+
+std::istream& operator>>(std::istream& is, TimePeriod& period) {
+    std::string startWord, endWord;
+    if (!(is >> startWord >> endWord)) return is;
+    // The start word alone decides whether both are date-time texts or seconds.
+    if (startWord.find('/') != std::string::npos) {
+        period.startTime = StringToTime(startWord);
+        period.endTime = StringToTime(endWord);
+    } else {
+        period.startTime = StringToInt(startWord);
+        period.endTime = StringToInt(endWord);
+    }
+    return is;
+}
+
+std::ostream& operator<<(std::ostream& os, const TimePeriod& period) {
+    return os << period.startTime << '\t' << period.endTime;
+}
