@@ -68,18 +68,7 @@ TEST_F(PredictionSystemQuandelTest, EventSequences) {
 }
 
 TEST_F(PredictionSystemQuandelTest, Messages) {
-    struct Case {
-        std::vector<SystemEvent> events;
-        std::string line;
-    };
-    const Case cases[] = {
-        {{Alarm(100), Alarm(100)}, "The alarm at 100 already happened!"},
-        {{Alarm(100), Alarm(110), Alarm(105)}, "The alarm at 105 already happened!"},
-        {{Alarm(100), Alarm(110), Seizure(105, 120)}, "The seizure 105 already happened!"},
-        {{Seizure(50, 60), Seizure(60, 70)}, "The seizure 60 already happened!"},
-        {{Alarm(100), ForceSOP(), Seizure(103, 110)}, "(In)Correct alarm at100, seizureStart: 103"},
-    };
-    for (const Case& c : cases) ExpectMessage<PredictionSystemQuandel, Parameter>(c.events, c.line, true);
+    for (const ExpectedMessage& c : OrderErrorsOfStrictVariants()) ExpectMessage<PredictionSystemQuandel, Parameter>(c.events, c.line, true);
 }
 
 }  // namespace

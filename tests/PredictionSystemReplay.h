@@ -50,6 +50,24 @@ struct ReplayedSystem {
     }
 };
 
+struct ExpectedMessage {
+    std::vector<SystemEvent> events;
+    std::string line;
+};
+
+// The chaining and the queueing variant end the run alike for these sequences: an
+// alarm at or before the last accepted one (the chain end, the newest queued), a
+// seizure before it or touching the previous seizure, a seizure outside the window.
+inline std::vector<ExpectedMessage> OrderErrorsOfStrictVariants() {
+    return {
+        {{Alarm(100), Alarm(100)}, "The alarm at 100 already happened!"},
+        {{Alarm(100), Alarm(110), Alarm(105)}, "The alarm at 105 already happened!"},
+        {{Alarm(100), Alarm(110), Seizure(105, 120)}, "The seizure 105 already happened!"},
+        {{Seizure(50, 60), Seizure(60, 70)}, "The seizure 60 already happened!"},
+        {{Alarm(100), ForceSOP(), Seizure(103, 110)}, "(In)Correct alarm at100, seizureStart: 103"},
+    };
+}
+
 class PredictionSystemEvents : public ::testing::Test {
 protected:
     void SetUp() override {
