@@ -1,0 +1,46 @@
+// Reads a text file line by line through one reusable buffer: no allocation
+// per line, and the file stays open (with its position) between calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LineReader {
+public:
+    LineReader() = default;
+    ~LineReader() { Close(); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    LineReader(LineReader&& other) noexcept;
+    LineReader& operator=(LineReader&& other) noexcept;
+
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    // Back to the first line.
+    void Rewind();
+
+    // The next line without its line feed. A last line without a line feed is a
+    // line too; false once the file is exhausted (or cannot be read further).
+    // The view stays valid until the next call.
+    bool Next(std::string_view& line);
+
+    // Byte offset in the file of the start of the line returned last.
+    std::uint64_t LineOffset() const { return m_lineOffset; }
+
+private:
+    bool Refill();
+
+    static constexpr std::size_t kInitialBuffer = 256 * 1024;
+
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;          // first unread byte in m_buffer
+    std::size_t m_end = 0;            // end of the bytes read into m_buffer
+    std::uint64_t m_bufferOffset = 0; // file offset of m_buffer[0]
+    std::uint64_t m_lineOffset = 0;
+    bool m_eof = false;
+};
