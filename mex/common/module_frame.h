@@ -1,0 +1,67 @@
+// What every module adapter needs between the host's arrays and its plain computation:
+// sizes as signed numbers, the checks of input types, the conversion of count arguments,
+// and a guard that keeps C++ exceptions inside mexFunction.
+//
+// Compiles against our own mex.h and against Octave's, where mwSize is signed and
+// mexErrMsgTxt returns by throwing an exception derived from std::exception. So adapters
+// call mexErrMsgTxt only outside any try block, and follow it by a return.
+#pragma once
+
+#include "mex.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace mexframe {
+
+inline std::int64_t rows(const mxArray* a) { return static_cast<std::int64_t>(mxGetM(a)); }
+inline std::int64_t cols(const mxArray* a) { return static_cast<std::int64_t>(mxGetN(a)); }
+inline std::int64_t element_count(const mxArray* a) {
+  return static_cast<std::int64_t>(mxGetNumberOfElements(a));
+}
+
+// The length of a vector argument: the larger of its row and column counts. An empty
+// array has no elements to read, whatever its other dimension (zeros(0, 5) has length 0).
+inline std::int64_t vector_length(const mxArray* a) {
+  if (element_count(a) == 0) return 0;
+  return rows(a) > cols(a) ? rows(a) : cols(a);
+}
+
+// The only arrays whose data may be read as doubles: real, full (not sparse) double arrays.
+// Any other class hands out storage of another layout or size.
+inline bool is_real_double(const mxArray* a) {
+  return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
+}
+
+// An argument read as a scalar: a real double array with a first element to read.
+inline bool is_real_scalar(const mxArray* a) { return is_real_double(a) && element_count(a) > 0; }
+
+// A count, size or index argument truncated toward zero, clamped to int's range first
+// (converting an out-of-range double is undefined). NaN has no integer value: nullopt,
+// which the caller treats as failing the first check that reads the argument.
+inline std::optional<int> truncate_to_int(double v) {
+  if (std::isnan(v)) return std::nullopt;
+  constexpr double lowest = std::numeric_limits<int>::min();
+  constexpr double highest = std::numeric_limits<int>::max();
+  if (v <= lowest) return std::numeric_limits<int>::min();
+  if (v >= highest) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+// Runs a computation so that no exception (std::bad_alloc from a container sized by the
+// input, above all) leaves mexFunction, which would end the host process: returns what
+// compute returned, or on_exception when it threw. The caller reports a failure through
+// mexErrMsgTxt after this has returned.
+template <class Compute, class Result>
+Result guarded(Compute&& compute, Result on_exception) noexcept {
+  try {
+    return std::forward<Compute>(compute)();
+  } catch (...) {
+    return on_exception;
+  }
+}
+
+}  // namespace mexframe
