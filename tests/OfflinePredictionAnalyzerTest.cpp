@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OfflinePredictionAnalyzer.h"
+#include "support/OfflineProject.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<long, long> >;
+
+Pairs AsPairs(const vec<TimePeriod>& periods) {
+    Pairs out;
+    for (const TimePeriod& p : periods) out.emplace_back(p.startTime, p.endTime);
+    return out;
+}
+
+vec<TimePeriod> Periods(const Pairs& pairs) {
+    vec<TimePeriod> out;
+    for (const auto& [s, e] : pairs) out.push_back(TimePeriod(s, e));
+    return out;
+}
+
+// The base with the driving operations left empty; the steps are called by hand.
+class Analyzer : public OfflinePredictionAnalyzer {
+public:
+    using OfflinePredictionAnalyzer::OfflinePredictionAnalyzer;
+    void AnalyzeNewBlock(DataBlock&, DataBlock&) override {}
+    void StartAnalysis() override {}
+    void FinishAnalysis() override {}
+
+    // What the derived classes' FillResults does for the refractory ends.
+    void ClearAnalysisTime() {
+        const size_t F = project.dataSources[0].featureSet.size(), T = project.dataSources[0].thresholds.size();
+        m_analysisTime.assign(F, vec<vec<vec<vec<time_t> > > >(
+                                     project.SPHs.size(),
+                                     vec<vec<vec<time_t> > >(project.SOPs.size(),
+                                                             vec<vec<time_t> >(1, vec<time_t>(T, -1)))));
+    }
+};
+
+DataBlock Block(time_t start, time_t sd, vec<vec<double> > columns) {
+    DataBlock b;
+    b.startTime = start;
+    b.sampleDistance = sd;
+    b.endTime = start + (static_cast<time_t>(columns[0].size()) - 1) * sd;
+    b.fileNr = 2;
+    b.data = std::move(columns);
+    return b;
+}
+
+class OfflinePredictionAnalyzerTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetProject(); }
+
+    Patient patient;
+    PredictionResults<Parameter> results;
+};
+
+TEST_F(OfflinePredictionAnalyzerTest, AddNewBreakthroughsAppendsOneBlockPerBlockWithTimeInIt) {
+    SetOfflineProject({"f0", "f1"}, {5, -5}, 1);
+    Analyzer analyzer(patient, &results);
+    DataBlock none;
+
+    DataBlock single = Block(100, 10, {{4}, {6}});  // start equals end
+    analyzer.AddNewBreakthroughs(single, none);
+    EXPECT_TRUE(results.breakThroughBlocks.empty());
+
+    DataBlock first = Block(1000, 10, {{4, 6, 7, 2, 1}, {6, 4, 3, 4, 9}});
+    DataBlock second = Block(2000, 10, {{6, 9, 9}, {1, 1, 1}});
+    analyzer.AddNewBreakthroughs(first, none);
+    analyzer.AddNewBreakthroughs(second, first);
+    ASSERT_EQ(results.breakThroughBlocks.size(), 2u);
+    const BreakthroughBlock& b0 = results.breakThroughBlocks[0];
+    EXPECT_EQ(b0.startTime, 1000);
+    EXPECT_EQ(b0.endTime, 1040);
+    EXPECT_EQ(b0.fileNr, 2);
+    EXPECT_EQ(b0.data[0].times[0], vec<long>({1000}));  // rise above 5 at sample 1, confirmed by 7
+    EXPECT_EQ(b0.data[0].times[1], vec<long>({1020}));  // fall below 5 at sample 3, confirmed by 1
+    EXPECT_EQ(b0.data[1].times[1], vec<long>({1000}));
+    EXPECT_TRUE(b0.data[1].times[0].empty());  // the rise at sample 4 has no sample left to confirm it
+    // Nothing is found between the blocks or at sample 0 of the second one.
+    for (const BreakThroughs& feature : results.breakThroughBlocks[1].data)
+        for (const vec<long>& times : feature.times) EXPECT_TRUE(times.empty());
+}
+
+struct PeriodsCase {
+    const char* what;
+    Pairs complete;
+    Pairs seizures;
+    time_t before;  // timeBeforeSeizure; -1 for SPH + SOP = 30
+    time_t D;
+    Pairs interIctal;
+    Pairs prePostIctal;
+    Pairs used;
+};
+
+TEST_F(OfflinePredictionAnalyzerTest, AnalysePeriodsCutsTheWindowAroundEverySeizure) {
+    const PeriodsCase cases[] = {
+        {"seizure inside", {{0, 900}}, {{500, 510}}, -1, 1, {{0, 469}, {561, 900}}, {{470, 560}}, {{500, 510}}},
+        {"a longer sample distance", {{0, 900}}, {{500, 510}}, -1, 10, {{0, 460}, {570, 900}}, {{470, 560}},
+         {{500, 510}}},
+        {"window begins before the period", {{480, 900}}, {{500, 510}}, -1, 1, {{561, 900}}, {}, {}},
+        {"window begins exactly at the period's start", {{470, 900}}, {{500, 510}}, -1, 1, {{561, 900}},
+         {{470, 560}}, {{500, 510}}},
+        {"time after seizure runs past the end", {{0, 900}}, {{840, 860}}, -1, 1, {{0, 809}}, {}, {}},
+        {"time after seizure ends exactly at the end", {{0, 900}}, {{840, 850}}, -1, 1, {{0, 809}}, {{810, 900}},
+         {{840, 850}}},
+        {"seizure runs past the end", {{0, 900}}, {{880, 950}}, 30, 1, {{0, 849}}, {}, {}},
+        {"seizure in the gap after the period", {{0, 900}}, {{910, 920}}, -1, 1, {{0, 879}}, {}, {}},
+        {"window begins at the period's last second", {{0, 900}}, {{930, 940}}, -1, 1, {{0, 899}}, {}, {}},
+        {"window begins after the period", {{0, 900}}, {{931, 940}}, -1, 1, {{0, 900}}, {}, {}},
+        {"seizure ended in the gap before", {{1000, 2000}}, {{900, 950}}, -1, 1, {{1000, 2000}}, {}, {}},
+        {"seizure started before the period", {{1000, 2000}}, {{990, 1010}}, -1, 1, {{1061, 2000}}, {}, {}},
+        {"second seizure too close", {{0, 2000}}, {{500, 510}, {570, 580}}, -1, 1, {{0, 469}, {631, 2000}},
+         {{470, 560}}, {{500, 510}}},
+        {"second seizure one sample after the first's window", {{0, 2000}}, {{500, 510}, {591, 600}}, -1, 1,
+         {{0, 469}, {651, 2000}}, {{470, 560}, {561, 650}}, {{500, 510}, {591, 600}}},
+        {"seizure inside an earlier one", {{0, 5000}}, {{1000, 2000}, {1100, 1200}, {3000, 3010}}, -1, 1,
+         {{0, 969}, {2051, 2969}, {3061, 5000}}, {{970, 2050}, {2970, 3060}}, {{1000, 2000}, {3000, 3010}}},
+        {"an explicit time before seizure", {{0, 900}}, {{500, 510}}, 100, 1, {{0, 399}, {561, 900}},
+         {{400, 560}}, {{500, 510}}},
+        {"two periods, a seizure at the edge of each", {{0, 1000}, {2000, 3000}}, {{20, 30}, {980, 2010}, {2900, 2990}},
+         -1, 1, {{81, 949}, {2061, 2869}}, {}, {}},
+    };
+    for (const PeriodsCase& c : cases) {
+        SetOfflineProject({"f0"}, {1});
+        project.timeBeforeSeizure = c.before;
+        patient.realSeizures = Periods(c.seizures);
+        patient.sampleDistance = c.D;
+        PredictionResults<Parameter> r;
+        r.completePeriods = Periods(c.complete);
+        r.Resize(1, 1, 1, 1, 1);
+        Analyzer analyzer(patient, &r);
+        analyzer.AnalysePeriods();
+        EXPECT_EQ(AsPairs(r.interIctalPeriods[0][0]), c.interIctal) << c.what;
+        EXPECT_EQ(AsPairs(r.prePostIctalPeriods[0][0]), c.prePostIctal) << c.what;
+        EXPECT_EQ(AsPairs(r.usedSeizures[0][0]), c.used) << c.what;
+        EXPECT_TRUE(r.unusedSeizures[0][0].empty()) << c.what;
+    }
+}
+
+TEST_F(OfflinePredictionAnalyzerTest, AnalysePeriodsTakesTheWindowOfEachSPHAndSOP) {
+    SetOfflineProject({"f0"}, {1});
+    project.SPHs = {10, 100};
+    project.SOPs = {20, 200};
+    patient.realSeizures = Periods({{1000, 1010}});
+    patient.sampleDistance = 1;
+    results.completePeriods = Periods({{0, 2000}});
+    results.Resize(1, 2, 2, 1, 1);
+    Analyzer(patient, &results).AnalysePeriods();
+    const time_t before[2][2] = {{30, 210}, {120, 300}};
+    for (int h = 0; h < 2; ++h)
+        for (int o = 0; o < 2; ++o) {
+            const long s = 1000 - before[h][o];
+            EXPECT_EQ(AsPairs(results.interIctalPeriods[h][o]), Pairs({{0, s - 1}, {1061, 2000}})) << h << o;
+            EXPECT_EQ(AsPairs(results.prePostIctalPeriods[h][o]), Pairs({{s, 1060}})) << h << o;
+        }
+}
+
+// One feature and one threshold.
+class CategorizeTest : public OfflinePredictionAnalyzerTest {
+protected:
+    void SetUp() override {
+        SetOfflineProject({"f0"}, {1});
+        results.Resize(1, 1, 1, 1, 1);
+    }
+
+    Parameter& Categorize(const Pairs& interIctal, const Pairs& prePost, const Pairs& used,
+                          const std::vector<vec<long> >& blocks) {
+        results.interIctalPeriods[0][0] = Periods(interIctal);
+        results.prePostIctalPeriods[0][0] = Periods(prePost);
+        results.usedSeizures[0][0] = Periods(used);
+        Analyzer analyzer(patient, &results);
+        analyzer.ClearAnalysisTime();
+        for (const vec<long>& crossings : blocks) {
+            BreakthroughBlock b;
+            b.data.resize(1);
+            b.data[0].times = {crossings};
+            analyzer.CategorizeAlarms(b);
+        }
+        return *results.parameterSet[0][0][0][0][0];
+    }
+};
+
+TEST_F(CategorizeTest, FalseAlarmsInInterIctalTimeCloseTheRefractoryTime) {
+    Parameter& p = Categorize({{0, 1000}}, {}, {}, {{100, 150, 180, 181}});
+    EXPECT_EQ(p.incorrects, vec<long>({100, 181}));
+    EXPECT_TRUE(p.corrects.empty());
+    EXPECT_TRUE(p.incorrectsAndCombDiffs.empty());
+}
+
+TEST_F(CategorizeTest, TheRefractoryTimeCarriesOverToTheNextBlock) {
+    Parameter& p = Categorize({{0, 1000}}, {}, {}, {{100}, {150}, {180, 300}});
+    EXPECT_EQ(p.incorrects, vec<long>({100, 300}));
+}
+
+TEST_F(CategorizeTest, TheCorrectWindowIsClosedAtBothEnds) {
+    // Seizure at 500: a crossing a is correct when 500 lies in [a + 10, a + 30].
+    struct Case {
+        long a;
+        bool correct;
+    };
+    for (const Case c : {Case{469, false}, Case{470, true}, Case{490, true}, Case{491, false}}) {
+        results.Resize(1, 1, 1, 1, 1);
+        Parameter& p = Categorize({}, {{460, 560}}, {{500, 510}}, {{c.a}});
+        EXPECT_EQ(p.corrects.size(), c.correct ? 1u : 0u) << c.a;
+        EXPECT_TRUE(p.incorrects.empty()) << c.a;
+    }
+}
+
+TEST_F(CategorizeTest, InterIctalTimeIsTestedBeforeTheCorrectWindow) {
+    // Periods overlap only when set up by hand, but the order must still hold.
+    Parameter& p = Categorize({{0, 480}}, {{470, 560}}, {{500, 510}}, {{475}});
+    EXPECT_EQ(p.incorrects, vec<long>({475}));
+    EXPECT_TRUE(p.corrects.empty());
+}
+
+TEST_F(CategorizeTest, CorrectAlarmsCloseTheRefractoryTimeAndCrossingsCountingNeitherWayDoNot) {
+    // 400 is false (up to 480); 495 lies around the first seizure but nothing
+    // starts in [505, 525]: it counts neither way and moves nothing, so 575
+    // (correct for the second seizure) is taken; 575 + 80 then passes over 600.
+    Parameter& p = Categorize({{0, 469}, {661, 2000}}, {{470, 560}, {570, 660}}, {{500, 510}, {600, 610}},
+                              {{400, 495, 575, 600, 700}});
+    EXPECT_EQ(p.incorrects, vec<long>({400, 700}));
+    EXPECT_EQ(p.corrects, vec<long>({575}));
+}
+
+TEST_F(CategorizeTest, TheSeizureThatMakesAnAlarmCorrectMayLieInAnotherWindow) {
+    Parameter& p = Categorize({}, {{470, 560}, {565, 660}}, {{500, 510}, {575, 580}}, {{555}});
+    EXPECT_EQ(p.corrects, vec<long>({555}));
+}
+
+TEST_F(OfflinePredictionAnalyzerTest, CategorizeAlarmsKeepsEveryParameterApart) {
+    // Two features, two SPHs, two thresholds: each parameter has its own crossings,
+    // periods and refractory end.
+    SetOfflineProject({"f0", "f1"}, {1, 2});
+    project.SPHs = {10, 40};
+    results.Resize(2, 2, 1, 1, 2);
+    results.interIctalPeriods[0][0] = Periods({{0, 469}});
+    results.interIctalPeriods[1][0] = Periods({{0, 439}});
+    results.prePostIctalPeriods[0][0] = Periods({{470, 560}});
+    results.prePostIctalPeriods[1][0] = Periods({{440, 560}});
+    results.usedSeizures[0][0] = Periods({{500, 510}});
+    results.usedSeizures[1][0] = Periods({{500, 510}});
+    Analyzer analyzer(patient, &results);
+    analyzer.ClearAnalysisTime();
+    BreakthroughBlock b;
+    b.data.resize(2);
+    b.data[0].times = {{100, 450, 480}, {100}};
+    b.data[1].times = {{}, {460}};
+    analyzer.CategorizeAlarms(b);
+
+    auto p = [&](int f, int h, int t) -> Parameter& { return *results.parameterSet[f][h][0][0][t]; };
+    // SPH 10: 100 false (passes over to 180), 450 false (to 530), 480 passed over.
+    EXPECT_EQ(p(0, 0, 0).incorrects, vec<long>({100, 450}));
+    EXPECT_TRUE(p(0, 0, 0).corrects.empty());
+    // SPH 40 (window [a + 40, a + 60]): 450 is correct and passes over 480.
+    EXPECT_EQ(p(0, 1, 0).incorrects, vec<long>({100}));
+    EXPECT_EQ(p(0, 1, 0).corrects, vec<long>({450}));
+    EXPECT_EQ(p(0, 0, 1).incorrects, vec<long>({100}));
+    EXPECT_TRUE(p(1, 0, 0).incorrects.empty() && p(1, 0, 0).corrects.empty());
+    EXPECT_EQ(p(1, 0, 1).incorrects, vec<long>({460}));  // inter-ictal for SPH 10
+    EXPECT_EQ(p(1, 1, 1).corrects, vec<long>({460}));    // for SPH 40, 500 lies in [500, 520]
+}
+
+}  // namespace
