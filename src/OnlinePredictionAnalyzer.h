@@ -1,0 +1,234 @@
+// The common base of the online analyzers: one prediction system per combination
+// of feature, SPH, SOP and threshold, the crossings of every block replayed into
+// them together with the seizures, and, after the last block, the inter-ictal time
+// and the seizures that can be predicted, against which the bookings are pruned.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <ctime>
+#include <limits>
+#include <type_traits>
+
+#include "AnalysisProject.h"
+#include "Breakthroughs.h"
+#include "DataBlock.h"
+#include "Patient.h"
+#include "Period.h"
+#include "PredictionAnalyzer.h"
+#include "PredictionResults.h"
+#include "PredictionSystem.h"
+#include "helpers.h"
+#include "helpers/svector.h"
+
+// The prediction systems of an analyzer, indexed [feature][SPH][SOP][constraint][threshold].
+// The analyzer creates and deletes the systems; the set frees only its lists.
+template <class S>
+class PredictionSystemSet : public vec<vec<vec<vec<vec<S*> > > > > {};
+
+template <class S, class P>
+class OnlinePredictionAnalyzer : public PredictionAnalyzer {
+public:
+    OnlinePredictionAnalyzer(const Patient& patient, PredictionResults<P>* results)
+        : m_patient(patient), m_results(results) {}
+    OnlinePredictionAnalyzer(const OnlinePredictionAnalyzer&) = delete;
+    OnlinePredictionAnalyzer& operator=(const OnlinePredictionAnalyzer&) = delete;
+    ~OnlinePredictionAnalyzer() override;
+
+    void AnalyzeNewBlock(DataBlock&, DataBlock&) override {}
+    void StartAnalysis() override {}
+    void FinishAnalysis() override {}
+
+    // Needs the results sized: every system is bound to its parameter of the entire set.
+    void CreatePredictionSystems();
+    // Appends the crossings of the new block to the results; the last block plays no part.
+    void AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock& lastDataBlock);
+    // Replays seizures, data start, alarms and data end of one block into every system.
+    void ProcessSignals(BreakthroughBlock& bTBlock);
+    // Needs the complete periods final, so it runs once, after the last block.
+    void FindIIPandPS();
+    void RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+
+protected:
+    const DataSource& Source() const { return project.dataSources[m_results->source]; }
+
+    const Patient& m_patient;
+    PredictionResults<P>* m_results;
+    PredictionSystemSet<S> m_predictionSystems;
+    bool didCreatePredictionSystems = false;
+
+private:
+    void Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
+    static time_t QuietUntil(const PredictionSystem& system);
+};
+
+template <class S, class P>
+OnlinePredictionAnalyzer<S, P>::~OnlinePredictionAnalyzer() {
+    if (!didCreatePredictionSystems) return;
+    for (auto& byFeature : m_predictionSystems)
+        for (auto& bySPH : byFeature)
+            for (auto& bySOP : bySPH)
+                for (auto& byConstraint : bySOP)
+                    for (S*& system : byConstraint) {
+                        delete system;
+                        system = nullptr;
+                    }
+    didCreatePredictionSystems = false;
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
+    const std::size_t F = Source().featureSet.size();
+    const std::size_t T = Source().thresholds.size();
+    const std::size_t H = project.SPHs.size();
+    const std::size_t O = project.SOPs.size();
+    m_predictionSystems.resize(F);
+    for (std::size_t f = 0; f < F; ++f) {
+        m_predictionSystems[f].resize(H);
+        for (std::size_t h = 0; h < H; ++h) {
+            m_predictionSystems[f][h].resize(O);
+            for (std::size_t o = 0; o < O; ++o) {
+                m_predictionSystems[f][h][o].resize(1);
+                m_predictionSystems[f][h][o][0].resize(T);
+                for (std::size_t t = 0; t < T; ++t) {
+                    S* system = new S();
+                    m_predictionSystems[f][h][o][0][t] = system;
+                    // The chaining system takes its own parameter class here, which
+                    // also gives it the SPH of its first alarm.
+                    system->SetParameter(m_results->parameterSet[f][h][o][0][t]);
+                }
+            }
+        }
+    }
+    didCreatePredictionSystems = true;
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock&) {
+    if (newDataBlock.endTime == newDataBlock.startTime) return;
+    // Filled in place: the crossing lists of a long recording are not copied again.
+    m_results->breakThroughBlocks.emplace_back();
+    FindBreakthroughs(newDataBlock, Source(), m_results->breakThroughBlocks.back());
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::ProcessSignals(BreakthroughBlock& bTBlock) {
+    const std::size_t F = m_predictionSystems.size();
+    vec<char> strictlyRise;
+    for (std::size_t f = 0; f < F; ++f) {
+        const vec<vec<long> >& lists = bTBlock.data[f].times;
+        strictlyRise.assign(lists.size(), 1);
+        for (std::size_t t = 0; t < lists.size(); ++t)
+            strictlyRise[t] = std::adjacent_find(lists[t].begin(), lists[t].end(), [](long a, long b) {
+                                  return b <= a;
+                              }) == lists[t].end();
+        for (auto& bySPH : m_predictionSystems[f])
+            for (auto& bySOP : bySPH)
+                for (std::size_t t = 0; t < bySOP[0].size(); ++t)
+                    Replay(bySOP[0][t], lists[t], strictlyRise[t] != 0, bTBlock);
+    }
+}
+
+// Once a warning runs, or the time after a seizure, the base system ignores every
+// alarm up to the end of that time: such an alarm only moves the warning from its
+// SPH into its SOP, which the next event, never earlier, does as well. Alarms that
+// change nothing can be passed over, so the replay costs per warning, not per
+// crossing.
+template <class S, class P>
+time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system) {
+    switch (system.state) {
+        case PredictionSystem::PreIctalSPH:
+        case PredictionSystem::PreIctalSOP:
+            return system.lastAlarmTime + system.parameter->SPH + system.parameter->SOP;
+        case PredictionSystem::PostIctal:
+            return system.lastSeizureTime + project.timeAfterSeizure;
+        default:
+            return std::numeric_limits<time_t>::min();
+    }
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+                                            const BreakthroughBlock& block) {
+    const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    const int seizureCount = static_cast<int>(seizures.size());
+    int k = system->GetLastSeizure() + 1;
+    auto signalSeizure = [&]() {
+        system->SignalSeizure(seizures[k]);
+        system->SetLastSeizure(k);
+        ++k;
+    };
+
+    while (k < seizureCount && seizures[k].startTime < block.startTime) signalSeizure();
+    system->SignalDataStart(block.startTime);
+    const std::size_t n = alarms.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const time_t a = alarms[i];
+        while (k < seizureCount && seizures[k].startTime <= a) signalSeizure();
+        if (a <= block.endTime) system->SignalAlarm(a, -1);
+        ++i;
+        if constexpr (std::is_same_v<S, PredictionSystem>) {
+            // Only alarms after the one that started the warning can be passed over
+            // unseen: a repeated or earlier one has to reach the system and be reported.
+            if (alarmsStrictlyRise && i < n && alarms[i] > system->lastAlarmTime) {
+                time_t bound = std::min<time_t>(QuietUntil(*system), block.endTime);
+                if (k < seizureCount) bound = std::min<time_t>(bound, seizures[k].startTime - 1);
+                if (alarms[i] <= bound)
+                    i = static_cast<std::size_t>(std::upper_bound(alarms.begin() + i, alarms.end(), bound) -
+                                                 alarms.begin());
+            }
+        }
+    }
+    while (k < seizureCount && seizures[k].startTime < block.endTime) signalSeizure();
+    system->SignalDataEnd(block.endTime);
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
+    const vec<TimePeriod>& complete = m_results->completePeriods;
+    const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    const time_t A = project.timeAfterSeizure;
+    for (std::size_t h = 0; h < project.SPHs.size(); ++h)
+        for (std::size_t o = 0; o < project.SOPs.size(); ++o) {
+            const time_t SPH = project.SPHs[h];
+            const time_t SOP = project.SOPs[o];
+            vec<TimePeriod>& interIctal = m_results->interIctalPeriods[h][o];
+            // The last SPH + SOP of a stretch of complete data can never be judged.
+            for (const TimePeriod& c : complete)
+                if (c.startTime < c.endTime - SPH - SOP) interIctal.push_back(TimePeriod(c.startTime, c.endTime - SPH - SOP));
+
+            for (std::size_t k = 0; k < seizures.size(); ++k) {
+                const time_t s = seizures[k].startTime;
+                const time_t e = seizures[k].endTime;
+                const int p = GetPeriod(s - SPH - SOP, complete);
+                bool usable = p >= 0 && GetPeriod(s - SPH, complete) == p;
+                if (usable)
+                    usable = k == 0 ? s > complete[p].startTime + SPH + SOP
+                                    : s > seizures[k - 1].endTime + A + SPH + SOP;
+                if (usable) {
+                    m_results->usedSeizures[h][o].push_back(seizures[k]);
+                    // The SPH before the seizure stays inter-ictal: a warning started
+                    // there, which the seizure ends too early, counts as false.
+                    SubtractPeriod(interIctal, TimePeriod(s - SPH - SOP, s - SPH));
+                    SubtractPeriod(interIctal, TimePeriod(s, e + A));
+                } else {
+                    m_results->unusedSeizures[h][o].push_back(seizures[k]);
+                    time_t from = s - SPH - SOP;
+                    if (k > 0 && seizures[k - 1].startTime > from) from = seizures[k - 1].startTime;
+                    SubtractPeriod(interIctal, TimePeriod(from, e + A));
+                }
+            }
+        }
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms() {
+    for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f)
+        for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
+            for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)
+                for (P* p : m_results->parameterSet[f][h][o][0])
+                    p->RemoveUnpredictableSeizuresAndFalseFalseAlarms(m_results->usedSeizures[h][o],
+                                                                      m_results->unusedSeizures[h][o],
+                                                                      m_results->interIctalPeriods[h][o]);
+}
