@@ -81,19 +81,18 @@ std::size_t class_size(mxClassID cls) {
   }
 }
 
-// Zero-filled block of count elements of the given size; an empty block still gets a
-// distinct pointer with no accessible bytes.
-void* block(std::size_t count, std::size_t size) {
-  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) fail("Out of memory");
-  void* p = std::calloc(count == 0 ? 0 : count, size);
-  if (!p && count != 0) fail("Out of memory");
-  if (!p) p = std::malloc(0);
-  return p;
-}
-
 std::size_t checked_product(std::size_t a, std::size_t b) {
   if (a != 0 && b > std::numeric_limits<std::size_t>::max() / a) fail("Out of memory");
   return a * b;
+}
+
+// Zero-filled block of count elements of the given size; an empty block still gets its
+// own pointer, with no bytes that may be read.
+void* block(std::size_t count, std::size_t size) {
+  const std::size_t bytes = checked_product(count, size);
+  void* p = bytes == 0 ? std::malloc(0) : std::calloc(count, size);
+  if (!p) fail("Out of memory");
+  return p;
 }
 
 mxArray* adopt(std::unique_ptr<mxArray> a) {

@@ -179,15 +179,15 @@ TEST_F(SalvekTest, OnlyRequestedOutputsAreStored) {
 
 TEST_F(SalvekTest, ABlockThatCannotBeAllocatedIsRanOutOfMemory) {
   if (mextest::under_address_sanitizer()) GTEST_SKIP() << "needs an address-space limit";
-  // 16384 points on the diagonal, 512 coordinates, 16384 bins: every point is a box of its
-  // own at every level, 8.4 million nodes, far beyond 64 MB.
-  constexpr int N = 16384, D = 512;
+  // 4096 points on the diagonal, 512 coordinates, 4096 bins: every point is a box of its
+  // own at every level, two million nodes, far beyond 16 MB.
+  constexpr int N = 4096, D = 512;
   const Array X = mexhost::matrix(N, D);
   double* x = mxGetPr(X.get());
   for (long l = 0; l < D; ++l)
     for (long k = 0; k < N; ++k) x[k + l * N] = k;
-  const Array P = mexhost::scalar(16384);
-  const int code = mextest::run_with_memory_limit(64ul << 20, [&] {
+  const Array P = mexhost::scalar(N);
+  const int code = mextest::run_with_memory_limit(16ul << 20, [&] {
     return mextest::failed_with(call(1, {X.get(), P.get()}), "Ran out of memory") ? 0 : 1;
   });
   EXPECT_EQ(code, 0);

@@ -118,16 +118,17 @@ TEST_F(ZaviroTest, KnownSeries) {
 
 TEST_F(ZaviroTest, APairTreeThatCannotGrowIsRanOutOfMemory) {
   if (mextest::under_address_sanitizer()) GTEST_SKIP() << "needs an address-space limit";
-  // Four million random samples on 16384 bins: lag 1 has millions of distinct pairs.
+  // A million random samples on 16384 bins: lag 1 has about a million distinct pairs,
+  // far beyond 16 MB of nodes.
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<double> samples(4'000'000);
+  std::vector<double> samples(1'000'000);
   for (double& v : samples) v = uniform(rng);
   const Array x = mexhost::column(samples);
   samples = {};
   const Array lag = mexhost::scalar(1);
   const Array P = mexhost::scalar(16384);
-  const int code = mextest::run_with_memory_limit(64ul << 20, [&] {
+  const int code = mextest::run_with_memory_limit(16ul << 20, [&] {
     return mextest::failed_with(call(1, {x.get(), lag.get(), P.get()}), "zaviro : Ran out of memory")
                ? 0
                : 1;
