@@ -1,48 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "OfflinePredictionOptimizer.h"
-#include "support/ConfigFiles.h"
 #include "support/OfflineProject.h"
+#include "support/ResultRecords.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-using Record = std::vector<std::string>;
-
-// The whitespace-separated fields of every line of a result text file.
-std::vector<Record> Records(const std::string& path) {
-    std::vector<Record> out;
-    std::istringstream lines(ScratchDir::Read(path));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        Record r;
-        for (std::string w; fields >> w;) r.push_back(w);
-        out.push_back(r);
-    }
-    return out;
-}
-
-// SPH, SOP, FPRmax, used seizures, inter-ictal time, feature, threshold,
-// correct and false alarms, FPR, sensitivity.
-void ExpectRecord(const Record& r, double FPRmax, const std::string& feature, double threshold, int corrects,
-                  int incorrects, double FPR, double sensitivity, const std::string& where) {
-    ASSERT_GE(r.size(), 11u) << where;
-    EXPECT_EQ(r[0], "10") << where;
-    EXPECT_EQ(r[1], "20") << where;
-    EXPECT_DOUBLE_EQ(std::stod(r[2]), FPRmax) << where;
-    EXPECT_EQ(r[3], "1") << where;
-    EXPECT_EQ(r[4], "790") << where;
-    EXPECT_EQ(r[5], feature) << where;
-    EXPECT_DOUBLE_EQ(std::stod(r[6]), threshold) << where;
-    EXPECT_EQ(std::stoi(r[7]), corrects) << where;
-    EXPECT_EQ(std::stoi(r[8]), incorrects) << where;
-    EXPECT_NEAR(std::stod(r[9]), FPR, 1e-9) << where;
-    EXPECT_DOUBLE_EQ(std::stod(r[10]), sensitivity) << where;
+// SPH 10, SOP 20, one used seizure and 790 s of inter-ictal time in every record.
+ExpectedRecord Expect(double FPRmax, const std::string& feature, double threshold, int corrects, int incorrects,
+                      double FPR, double sensitivity, std::vector<std::string> times = {}) {
+    return {10, 20, FPRmax, 1, 790, feature, threshold, corrects, incorrects, FPR, sensitivity, times};
 }
 
 // Features f0 and f1 with the thresholds 5 and 8, FPRmax 1 and 10. One
@@ -106,25 +77,25 @@ TEST_F(OfflinePredictionOptimizerTest, ChoosesTheBestThresholdAndFeaturePerFPRma
     // the limit of 1, threshold 8 (no alarm) stays within it and wins over 5;
     // under 10, the correct alarm of 5 wins.
     const double fpr = 3600.0 / 758.0;
-    const auto thresholds = Records(scratch.File("bestThresholds.txt"));
+    const auto thresholds = ResultRecords(scratch.File("bestThresholds.txt"));
     ASSERT_EQ(thresholds.size(), 4u);
-    ExpectRecord(thresholds[0], 1, "f0", 8, 0, 0, 0, 0, "f0, FPRmax 1");
-    ExpectRecord(thresholds[1], 10, "f0", 5, 1, 1, fpr, 1, "f0, FPRmax 10");
-    ExpectRecord(thresholds[2], 1, "f1", 5, 0, 0, 0, 0, "f1, FPRmax 1");
-    ExpectRecord(thresholds[3], 10, "f1", 5, 0, 0, 0, 0, "f1, FPRmax 10");
+    ExpectRecord(thresholds[0], Expect(1, "f0", 8, 0, 0, 0, 0), "f0, FPRmax 1");
+    ExpectRecord(thresholds[1], Expect(10, "f0", 5, 1, 1, fpr, 1), "f0, FPRmax 10");
+    ExpectRecord(thresholds[2], Expect(1, "f1", 5, 0, 0, 0, 0), "f1, FPRmax 1");
+    ExpectRecord(thresholds[3], Expect(10, "f1", 5, 0, 0, 0, 0), "f1, FPRmax 10");
 
     // Under 1 the two features tie and the first stays; under 10 f0's correct
     // alarm wins.
-    const auto features = Records(scratch.File("bestFeatures.txt"));
+    const auto features = ResultRecords(scratch.File("bestFeatures.txt"));
     ASSERT_EQ(features.size(), 2u);
-    ExpectRecord(features[0], 1, "f0", 8, 0, 0, 0, 0, "best feature, FPRmax 1");
-    ExpectRecord(features[1], 10, "f0", 5, 1, 1, fpr, 1, "best feature, FPRmax 10");
+    ExpectRecord(features[0], Expect(1, "f0", 8, 0, 0, 0, 0), "best feature, FPRmax 1");
+    ExpectRecord(features[1], Expect(10, "f0", 5, 1, 1, fpr, 1), "best feature, FPRmax 10");
 
-    const auto withTimes = Records(scratch.File("bestThresholdsTimes.txt"));
+    const auto withTimes = ResultRecords(scratch.File("bestThresholdsTimes.txt"));
     ASSERT_EQ(withTimes.size(), 4u);
-    EXPECT_EQ(Record(withTimes[0].begin() + 11, withTimes[0].end()), Record({"-1", "-1", "-1", "-1"}));
-    EXPECT_EQ(Record(withTimes[1].begin() + 11, withTimes[1].end()), Record({"480", "100", "-1", "-1"}));
-    EXPECT_EQ(Records(scratch.File("bestFeaturesTimes.txt")).size(), 2u);
+    ExpectRecord(withTimes[0], Expect(1, "f0", 8, 0, 0, 0, 0, {"-1", "-1", "-1", "-1"}), "f0, FPRmax 1, times");
+    ExpectRecord(withTimes[1], Expect(10, "f0", 5, 1, 1, fpr, 1, {"480", "100", "-1", "-1"}), "f0, FPRmax 10, times");
+    EXPECT_EQ(ResultRecords(scratch.File("bestFeaturesTimes.txt")).size(), 2u);
 }
 
 TEST_F(OfflinePredictionOptimizerTest, WithoutCrossingsWritesEveryFileAndLogsEachStep) {
@@ -133,20 +104,21 @@ TEST_F(OfflinePredictionOptimizerTest, WithoutCrossingsWritesEveryFileAndLogsEac
     const std::string log = testing::internal::GetCapturedStdout();
 
     size_t at = 0;
-    for (const char* line : {"Starting to finish!\n", "Starting categorization...\n", "Finished categorization!\n",
-                             "Optimizing feature f0\n", "Optimizing feature f1\n", "Calculating best features!\n",
-                             "Writing results.\n"}) {
+    for (const char* line :
+         {"Starting to finish!\n", "Starting categorization...\n", "Finished categorization!\n",
+          "Optimizing feature f0\n", "Optimizing feature f1\n", "Calculating best features!\n", "Writing results.\n"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after position " << at << " in\n" << log;
         at = found;
     }
 
-    const auto thresholds = Records(scratch.File("bestThresholds.txt"));
+    const auto thresholds = ResultRecords(scratch.File("bestThresholds.txt"));
     ASSERT_EQ(thresholds.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-        ExpectRecord(thresholds[i], i % 2 ? 10 : 1, i < 2 ? "f0" : "f1", 5, 0, 0, 0, 0, "record " + std::to_string(i));
-    EXPECT_EQ(Records(scratch.File("bestFeatures.txt")).size(), 2u);
-    EXPECT_EQ(Records(scratch.File("bestThresholdsTimes.txt")).size(), 4u);
+        ExpectRecord(thresholds[i], Expect(i % 2 ? 10 : 1, i < 2 ? "f0" : "f1", 5, 0, 0, 0, 0),
+                     "record " + std::to_string(i));
+    EXPECT_EQ(ResultRecords(scratch.File("bestFeatures.txt")).size(), 2u);
+    EXPECT_EQ(ResultRecords(scratch.File("bestThresholdsTimes.txt")).size(), 4u);
     EXPECT_EQ(ScratchDir::Read(scratch.File("excludePeriods.txt")), "10\t20\n");
     EXPECT_EQ(ScratchDir::Read(scratch.File("includePeriods.txt")), "0\t1000\n");
     EXPECT_EQ(ScratchDir::Read(scratch.File("realSeizures.txt")), "500\t510\n");
