@@ -4,6 +4,37 @@
 
 #include "helpers.h"
 
+namespace {
+
+bool ByStart(const TimePeriod& a, const TimePeriod& b) { return a.startTime < b.startTime; }
+
+// Walks windows sorted by start as the union of their seconds: touching and
+// overlapping windows are joined, which takes the same seconds away.
+class JoinedWindows {
+public:
+    JoinedWindows(const TimePeriod* begin, const TimePeriod* end) : m_next(begin), m_end(end) { Advance(); }
+
+    bool Valid() const { return m_valid; }
+    const TimePeriod& Current() const { return m_current; }
+    void Advance() {
+        m_valid = m_next != m_end;
+        if (!m_valid) return;
+        m_current = *m_next++;
+        while (m_next != m_end && m_next->startTime <= m_current.endTime + 1) {
+            m_current.endTime = std::max(m_current.endTime, m_next->endTime);
+            ++m_next;
+        }
+    }
+
+private:
+    const TimePeriod* m_next;
+    const TimePeriod* m_end;
+    TimePeriod m_current;
+    bool m_valid = false;
+};
+
+}  // namespace
+
 time_t SumPeriodsWithout(const vec<TimePeriod>& periods, const vec<TimePeriod>& windows) {
     auto reversed = [](const TimePeriod& p) { return p.endTime < p.startTime; };
     // A reversed period or window makes the piecewise subtraction yield overlapping
@@ -16,40 +47,44 @@ time_t SumPeriodsWithout(const vec<TimePeriod>& periods, const vec<TimePeriod>& 
     }
 
     // What the subtraction leaves of one period are the maximal runs of its seconds
-    // that no window covers, so only the union of the windows matters: sort and
-    // join them (joining touching windows removes the same seconds).
-    vec<TimePeriod> cover = windows;
-    auto byStart = [](const TimePeriod& a, const TimePeriod& b) { return a.startTime < b.startTime; };
-    if (!std::is_sorted(cover.begin(), cover.end(), byStart)) std::sort(cover.begin(), cover.end(), byStart);
-    size_t joined = 0;
-    for (size_t i = 0; i < cover.size(); ++i) {
-        if (joined > 0 && cover[i].startTime <= cover[joined - 1].endTime + 1)
-            cover[joined - 1].endTime = std::max(cover[joined - 1].endTime, cover[i].endTime);
-        else
-            cover[joined++] = cover[i];
+    // that no window covers, and the sum does not depend on the order of the
+    // periods: so both lists can be walked in order of their starts, together. The
+    // alarms are booked in time order, so the lists rarely need sorting.
+    vec<TimePeriod> sortedWindows, sortedPeriods;
+    const vec<TimePeriod>* w = &windows;
+    const vec<TimePeriod>* ps = &periods;
+    if (!std::is_sorted(windows.begin(), windows.end(), ByStart)) {
+        sortedWindows = windows;
+        std::sort(sortedWindows.begin(), sortedWindows.end(), ByStart);
+        w = &sortedWindows;
     }
-    cover.resize(joined);
+    if (!std::is_sorted(periods.begin(), periods.end(), ByStart)) {
+        sortedPeriods = periods;
+        std::sort(sortedPeriods.begin(), sortedPeriods.end(), ByStart);
+        ps = &sortedPeriods;
+    }
 
+    // first: the first joined window that reaches the current period's start; it
+    // only moves forward, since the starts do.
+    JoinedWindows first(w->data(), w->data() + w->size());
     time_t sum = 0;
-    for (const TimePeriod& p : periods) {
-        // The first joined window that reaches into or beyond the period's start.
-        auto w = std::lower_bound(cover.begin(), cover.end(), p.startTime,
-                                  [](const TimePeriod& c, time_t t) { return c.endTime < t; });
+    for (const TimePeriod& p : *ps) {
+        while (first.Valid() && first.Current().endTime < p.startTime) first.Advance();
         time_t from = p.startTime;
         bool rest = true;
-        for (; w != cover.end() && w->startTime <= p.endTime; ++w) {
-            if (w->startTime > from) sum += (w->startTime - 1) - from;
-            if (w->endTime >= p.endTime) {
+        for (JoinedWindows cut = first; cut.Valid() && cut.Current().startTime <= p.endTime; cut.Advance()) {
+            const TimePeriod& c = cut.Current();
+            if (c.startTime > from) sum += (c.startTime - 1) - from;
+            if (c.endTime >= p.endTime) {
                 rest = false;
                 break;
             }
-            from = w->endTime + 1;
+            from = c.endTime + 1;
         }
         if (rest) sum += p.endTime - from;
     }
     return sum;
 }
-
 namespace {
 template <class V>
 bool Replaces(V candidateValue, size_t candidateCorrects, V bestValue, size_t bestCorrects, double limit,
