@@ -68,8 +68,8 @@ void OfflinePredictionAnalyzer::AnalysePeriods() {
 
     for (size_t h = 0; h < project.SPHs.size(); ++h)
         for (size_t o = 0; o < project.SOPs.size(); ++o) {
-            const time_t B = project.timeBeforeSeizure == -1 ? project.SPHs[h] + project.SOPs[o]
-                                                              : project.timeBeforeSeizure;
+            const time_t B =
+                project.timeBeforeSeizure == -1 ? project.SPHs[h] + project.SOPs[o] : project.timeBeforeSeizure;
             vec<TimePeriod>& interIctal = m_results->interIctalPeriods[h][o];
             vec<TimePeriod>& prePostIctal = m_results->prePostIctalPeriods[h][o];
             vec<TimePeriod>& used = m_results->usedSeizures[h][o];
