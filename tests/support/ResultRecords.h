@@ -54,5 +54,7 @@ inline void ExpectRecord(const ResultRecord& r, const ExpectedRecord& e, const s
     // The file holds 12 significant digits.
     EXPECT_NEAR(std::stod(r[9]), e.FPR, 1e-9) << where;
     EXPECT_DOUBLE_EQ(std::stod(r[10]), e.sensitivity) << where;
-    if (!e.times.empty()) EXPECT_EQ(ResultRecord(r.begin() + 11, r.end()), e.times) << where;
+    if (!e.times.empty()) {
+        EXPECT_EQ(ResultRecord(r.begin() + 11, r.end()), e.times) << where;
+    }
 }
