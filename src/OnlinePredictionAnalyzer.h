@@ -195,8 +195,10 @@ void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
             const time_t SOP = project.SOPs[o];
             vec<TimePeriod>& interIctal = m_results->interIctalPeriods[h][o];
             // The last SPH + SOP of a stretch of complete data can never be judged.
-            for (const TimePeriod& c : complete)
-                if (c.startTime < c.endTime - SPH - SOP) interIctal.push_back(TimePeriod(c.startTime, c.endTime - SPH - SOP));
+            for (const TimePeriod& c : complete) {
+                const time_t lastJudged = c.endTime - SPH - SOP;
+                if (c.startTime < lastJudged) interIctal.push_back(TimePeriod(c.startTime, lastJudged));
+            }
 
             for (std::size_t k = 0; k < seizures.size(); ++k) {
                 const time_t s = seizures[k].startTime;

@@ -17,7 +17,9 @@ public:
     void SignalAlarm(time_t alarmTime, time_t combAlarmTime) override {
         events.push_back("alarm " + std::to_string(alarmTime) + " " + std::to_string(combAlarmTime));
     }
-    void SignalSeizure(TimePeriod seizure) override { events.push_back("seizure " + std::to_string(seizure.startTime)); }
+    void SignalSeizure(TimePeriod seizure) override {
+        events.push_back("seizure " + std::to_string(seizure.startTime));
+    }
     void SignalDataStart(time_t t) override { events.push_back("start " + std::to_string(t)); }
     void SignalDataEnd(time_t t) override { events.push_back("end " + std::to_string(t)); }
 

@@ -129,12 +129,14 @@ TEST_F(OnlineOptimizer, ReplaysBlocksJudgesAlarmsAndWritesEveryFileInItsFormat) 
     // and then dropped: it does not lie in inter-ictal time. f2 at 5: the seizure
     // starts at the alarm's time and reaches the system first, so nothing is booked.
     const std::string f1 = "10  \t20  \t-1   \t1    \t896  \tf1  \t2.5       \t1    \t1    \t4.16666666667\t1     ";
-    const std::string f1Best = "10  \t20  \t10   \t1    \t896  \tf1  \t2.5       \t1    \t1    \t4.16666666667\t1     ";
+    const std::string f1Best =
+        "10  \t20  \t10   \t1    \t896  \tf1  \t2.5       \t1    \t1    \t4.16666666667\t1     ";
     const std::string f1Times = "\t1270\t1500\t-1\t-1";
     const std::string none = "\t-1\t-1\t-1\t-1";
     const std::string usedAndInterIctal = "\t1    \t896  \t";
     EXPECT_EQ(Read("bestThresholds.txt"),
-              f1Best + "\n" + "10  \t20  \t10   " + usedAndInterIctal + "f2  \t2.5       \t0    \t0    \t0     \t0     \n");
+              f1Best + "\n" + "10  \t20  \t10   " + usedAndInterIctal +
+                  "f2  \t2.5       \t0    \t0    \t0     \t0     \n");
     EXPECT_EQ(Read("bestThresholdsTimes.txt"), f1Best + f1Times + "\n" + "10  \t20  \t10   " + usedAndInterIctal +
                                                     "f2  \t2.5       \t0    \t0    \t0     \t0     " + none + "\n");
     EXPECT_EQ(Read("bestFeatures.txt"), f1Best + "\n");
