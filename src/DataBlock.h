@@ -23,7 +23,7 @@ public:
 
     // Takes over the header of another block, leaving data and startOfPeriod alone.
     template <class U>
-    void CopyInformationFrom(AnalysisBlock<U> block) {
+    void CopyInformationFrom(const AnalysisBlock<U>& block) {
         source = block.source;
         startTime = block.startTime;
         endTime = block.endTime;
