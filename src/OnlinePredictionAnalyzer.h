@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "AnalysisProject.h"
 #include "Breakthroughs.h"
@@ -45,6 +46,9 @@ public:
     void AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock& lastDataBlock);
     // Replays seizures, data start, alarms and data end of one block into every system.
     void ProcessSignals(BreakthroughBlock& bTBlock);
+    // The same for the results' crossing blocks first to last (not included), in
+    // block order for each system.
+    void ProcessSignals(std::size_t first, std::size_t last);
     // Needs the complete periods final, so it runs once, after the last block.
     void FindIIPandPS();
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms();
@@ -58,8 +62,19 @@ protected:
     bool didCreatePredictionSystems = false;
 
 private:
+    void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
     void Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
     static time_t QuietUntil(const PredictionSystem& system);
+    // Whether the system, of the base kind, would ignore every alarm of the list.
+    static bool IgnoresAll(const S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+                           const BreakthroughBlock& block);
+    // Gives every system passed over the data end of the last block replayed; the
+    // operations that follow the last block call it before they look at bookings.
+    void CatchUpSystems();
+
+    int m_seizuresBeforeReplayedEnd = 0;  // every system has been given these seizures
+    time_t m_replayedEnd = 0;             // end of the last block replayed
+    bool m_systemsBehind = false;         // some system was passed over since
 };
 
 template <class S, class P>
@@ -113,20 +128,75 @@ void OnlinePredictionAnalyzer<S, P>::AddNewBreakthroughs(DataBlock& newDataBlock
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::ProcessSignals(BreakthroughBlock& bTBlock) {
-    const std::size_t F = m_predictionSystems.size();
-    vec<char> strictlyRise;
-    for (std::size_t f = 0; f < F; ++f) {
-        const vec<vec<long> >& lists = bTBlock.data[f].times;
-        strictlyRise.assign(lists.size(), 1);
-        for (std::size_t t = 0; t < lists.size(); ++t)
-            strictlyRise[t] = std::adjacent_find(lists[t].begin(), lists[t].end(), [](long a, long b) {
-                                  return b <= a;
-                              }) == lists[t].end();
-        for (auto& bySPH : m_predictionSystems[f])
-            for (auto& bySOP : bySPH)
-                for (std::size_t t = 0; t < bySOP[0].size(); ++t)
-                    Replay(bySOP[0][t], lists[t], strictlyRise[t] != 0, bTBlock);
+    const BreakthroughBlock* block = &bTBlock;
+    ReplayBlocks(&block, 1);
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::ProcessSignals(std::size_t first, std::size_t last) {
+    std::vector<const BreakthroughBlock*> blocks;
+    for (std::size_t b = first; b < last; ++b) blocks.push_back(&m_results->breakThroughBlocks[b]);
+    ReplayBlocks(blocks.data(), blocks.size());
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count) {
+    if (count == 0) return;
+    // A system of the base kind that gets no seizure in a block and no alarm it
+    // would not ignore only sees the data start and end there, which move it on in
+    // time and nothing else: the next signal it gets does the same. So it is passed
+    // over and only brought to the end of the data after the last block
+    // (CatchUpSystems).
+    const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    std::vector<char> passOverQuiet(count);
+    for (std::size_t b = 0; b < count; ++b) {
+        int due = m_seizuresBeforeReplayedEnd;
+        while (due < static_cast<int>(seizures.size()) && seizures[due].startTime < blocks[b]->endTime) ++due;
+        passOverQuiet[b] = std::is_same_v<S, PredictionSystem> && due == m_seizuresBeforeReplayedEnd;
+        m_seizuresBeforeReplayedEnd = due;
     }
+    m_replayedEnd = blocks[count - 1]->endTime;
+
+    // Feature and threshold outermost: their crossing lists stay at hand for the
+    // systems of every SPH and SOP, and each system takes all its blocks in a row.
+    std::vector<char> strictlyRise(count);
+    for (std::size_t f = 0; f < m_predictionSystems.size(); ++f) {
+        auto& byFeature = m_predictionSystems[f];
+        if (byFeature.empty() || byFeature[0].empty()) continue;
+        for (std::size_t t = 0; t < byFeature[0][0][0].size(); ++t) {
+            for (std::size_t b = 0; b < count; ++b) {
+                const vec<long>& list = blocks[b]->data[f].times[t];
+                strictlyRise[b] = std::adjacent_find(list.begin(), list.end(), [](long x, long y) {
+                                      return y <= x;
+                                  }) == list.end();
+            }
+            for (auto& bySPH : byFeature)
+                for (auto& bySOP : bySPH) {
+                    S* system = bySOP[0][t];
+                    for (std::size_t b = 0; b < count; ++b) {
+                        const vec<long>& list = blocks[b]->data[f].times[t];
+                        if (passOverQuiet[b] && (list.empty() || IgnoresAll(system, list, strictlyRise[b] != 0,
+                                                                             *blocks[b]))) {
+                            m_systemsBehind = true;
+                            continue;
+                        }
+                        Replay(system, list, strictlyRise[b] != 0, *blocks[b]);
+                    }
+                }
+        }
+    }
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::CatchUpSystems() {
+    if (!m_systemsBehind) return;
+    // For a system that was not passed over in the last block this repeats its
+    // data end, which changes nothing.
+    for (auto& byFeature : m_predictionSystems)
+        for (auto& bySPH : byFeature)
+            for (auto& bySOP : bySPH)
+                for (S* system : bySOP[0]) system->SignalDataEnd(m_replayedEnd);
+    m_systemsBehind = false;
 }
 
 // Once a warning runs, or the time after a seizure, the base system ignores every
@@ -148,6 +218,17 @@ time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system
 }
 
 template <class S, class P>
+bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+                                                const BreakthroughBlock& block) {
+    if constexpr (std::is_same_v<S, PredictionSystem>) {
+        return alarmsStrictlyRise && alarms.front() > system->lastAlarmTime &&
+               alarms.back() <= std::min<time_t>(QuietUntil(*system), block.endTime);
+    } else {
+        return false;
+    }
+}
+
+template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
                                             const BreakthroughBlock& block) {
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
@@ -164,21 +245,30 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, 
     const std::size_t n = alarms.size();
     std::size_t i = 0;
     while (i < n) {
+        if constexpr (std::is_same_v<S, PredictionSystem>) {
+            // Only alarms after the one that started the warning can be passed over
+            // unseen: a repeated or earlier one has to reach the system and be reported.
+            if (alarmsStrictlyRise && alarms[i] > system->lastAlarmTime) {
+                time_t bound = std::min<time_t>(QuietUntil(*system), block.endTime);
+                if (k < seizureCount) bound = std::min<time_t>(bound, seizures[k].startTime - 1);
+                if (alarms[i] <= bound) {
+                    // Galloping: a warning usually passes over a few alarms only.
+                    std::size_t step = 1;
+                    while (i + step < n && alarms[i + step] <= bound) {
+                        i += step;
+                        step *= 2;
+                    }
+                    const auto from = alarms.begin() + static_cast<std::ptrdiff_t>(i + 1);
+                    const auto to = alarms.begin() + static_cast<std::ptrdiff_t>(std::min(i + step, n));
+                    i = static_cast<std::size_t>(std::upper_bound(from, to, bound) - alarms.begin());
+                    if (i == n) break;
+                }
+            }
+        }
         const time_t a = alarms[i];
         while (k < seizureCount && seizures[k].startTime <= a) signalSeizure();
         if (a <= block.endTime) system->SignalAlarm(a, -1);
         ++i;
-        if constexpr (std::is_same_v<S, PredictionSystem>) {
-            // Only alarms after the one that started the warning can be passed over
-            // unseen: a repeated or earlier one has to reach the system and be reported.
-            if (alarmsStrictlyRise && i < n && alarms[i] > system->lastAlarmTime) {
-                time_t bound = std::min<time_t>(QuietUntil(*system), block.endTime);
-                if (k < seizureCount) bound = std::min<time_t>(bound, seizures[k].startTime - 1);
-                if (alarms[i] <= bound)
-                    i = static_cast<std::size_t>(std::upper_bound(alarms.begin() + i, alarms.end(), bound) -
-                                                 alarms.begin());
-            }
-        }
     }
     while (k < seizureCount && seizures[k].startTime < block.endTime) signalSeizure();
     system->SignalDataEnd(block.endTime);
@@ -186,6 +276,7 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, 
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
+    CatchUpSystems();
     const vec<TimePeriod>& complete = m_results->completePeriods;
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     const time_t A = project.timeAfterSeizure;
@@ -226,6 +317,7 @@ void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms() {
+    CatchUpSystems();
     for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f)
         for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
             for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)

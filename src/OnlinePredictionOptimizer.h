@@ -32,6 +32,17 @@ public:
     void WriteResults(bool withTimes);
 
 private:
+    // Blocks are replayed a few at a time, each system taking them in a row: a
+    // system, its parameter and the end of its alarm lists then stay at hand from
+    // one alarm to the next instead of being fetched again for every block.
+    static constexpr std::size_t kReplayBatch = 32;
+    void ReplayNewBlocks() {
+        const std::size_t blocks = this->m_results->breakThroughBlocks.size();
+        this->ProcessSignals(m_replayedBlocks, blocks);
+        m_replayedBlocks = blocks;
+    }
+    std::size_t m_replayedBlocks = 0;
+
     // Gives every parameter of the entire set the number of used seizures and the
     // inter-ictal time of its SPH and SOP.
     void StampSeizuresAndInterIctalTime();
@@ -104,13 +115,14 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
     analyzeLog.log("AnalyzeNewBlock!");
     this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
     analyzeLog.log("Processing signals");
-    if (!this->m_results->breakThroughBlocks.empty()) this->ProcessSignals(this->m_results->breakThroughBlocks.back());
+    if (this->m_results->breakThroughBlocks.size() - m_replayedBlocks >= kReplayBatch) ReplayNewBlocks();
     analyzeLog.log("Processed signals");
 }
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     analyzeLog.log("Starting to finish!");
+    ReplayNewBlocks();
     this->FindIIPandPS();
     this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
     StampSeizuresAndInterIctalTime();

@@ -219,41 +219,40 @@ void ReferenceReplay(PredictionSystem& s, const vec<TimePeriod>& seizures, const
     s.SignalDataEnd(b.endTime);
 }
 
-TEST_F(OnlineAnalyzer, PassingOverIgnoredAlarmsBooksExactlyWhatSignallingEveryAlarmBooks) {
+TEST_F(OnlineAnalyzer, PassingOverWhatASystemIgnoresBooksExactlyWhatSignallingEverythingBooks) {
     std::mt19937 rng(20240611);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng); };
         project.SPHs = {uniform(0, 30), uniform(0, 30)};
         project.SOPs = {uniform(1, 60), uniform(1, 60)};
         project.timeAfterSeizure = uniform(0, 80);
         project.dataSources[0].thresholds = {1, 2, 3};
 
-        // Blocks with gaps, dense crossings, and seizures anywhere, also at crossing
-        // times, block ends and in gaps.
-        vec<BreakthroughBlock> blocks;
+        // Blocks with gaps; crossings dense, sparse or absent; seizures anywhere,
+        // also at crossing times, block ends and in gaps, or in none of the blocks.
+        PredictionResults<Parameter> fast, reference;
+        Size(fast);
+        Size(reference);
         time_t t = uniform(0, 50);
-        const int blockCount = static_cast<int>(uniform(1, 6));
+        const int blockCount = static_cast<int>(uniform(1, 12));
         for (int i = 0; i < blockCount; ++i) {
             const time_t start = t, end = start + uniform(5, 200);
             vec<vec<long> > lists(3);
             for (auto& list : lists) {
-                const int density = static_cast<int>(uniform(1, 4));
+                const long density = std::vector<long>{0, 2, 10, 40}[uniform(0, 3)];
                 for (time_t a = start; a < end; ++a)
-                    if (uniform(0, 9) < density) list.push_back(a);
+                    if (uniform(0, 99) < density) list.push_back(a);
             }
-            blocks.push_back(Crossings(start, end, lists));
+            fast.breakThroughBlocks.push_back(Crossings(start, end, lists));
             t = end + 1 + (uniform(0, 2) == 0 ? uniform(0, 100) : 0);
         }
         patient.realSeizures.clear();
-        for (time_t s = uniform(0, 60); s < t + 40; s += uniform(1, 120)) {
+        for (time_t s = uniform(0, 60); s < t + 40; s += uniform(1, 400)) {
             const time_t e = s + uniform(0, 10);
             patient.realSeizures.push_back(TimePeriod(s, e));
             s = e;
         }
 
-        PredictionResults<Parameter> fast, reference;
-        Size(fast);
-        Size(reference);
         TestAnalyzer<PredictionSystem, Parameter> a(patient, &fast);
         a.CreatePredictionSystems();
         std::vector<PredictionSystem> plain(2 * 2 * 3);
@@ -261,13 +260,21 @@ TEST_F(OnlineAnalyzer, PassingOverIgnoredAlarmsBooksExactlyWhatSignallingEveryAl
             for (int o = 0; o < 2; ++o)
                 for (int th = 0; th < 3; ++th)
                     plain[(h * 2 + o) * 3 + th].SetParameter(reference.parameterSet[0][h][o][0][th]);
-        for (BreakthroughBlock& b : blocks) {
-            a.ProcessSignals(b);
+        // The analyzer takes the blocks one by one or a few at a time.
+        for (size_t first = 0; first < fast.breakThroughBlocks.size();) {
+            const size_t last = std::min(fast.breakThroughBlocks.size(), first + uniform(1, 4));
+            if (last == first + 1 && uniform(0, 1) == 0)
+                a.ProcessSignals(fast.breakThroughBlocks[first]);
+            else
+                a.ProcessSignals(first, last);
+            first = last;
+        }
+        for (const BreakthroughBlock& b : fast.breakThroughBlocks)
             for (int h = 0; h < 2; ++h)
                 for (int o = 0; o < 2; ++o)
                     for (int th = 0; th < 3; ++th)
                         ReferenceReplay(plain[(h * 2 + o) * 3 + th], patient.realSeizures, b, b.data[0].times[th]);
-        }
+        a.FindIIPandPS();  // after the last block
         for (int h = 0; h < 2; ++h)
             for (int o = 0; o < 2; ++o)
                 for (int th = 0; th < 3; ++th) {
@@ -277,8 +284,10 @@ TEST_F(OnlineAnalyzer, PassingOverIgnoredAlarmsBooksExactlyWhatSignallingEveryAl
                     ASSERT_EQ(got->incorrects, want->incorrects) << "round " << round;
                     const PredictionSystem& s = *a.m_predictionSystems[0][h][o][0][th];
                     const PredictionSystem& r = plain[(h * 2 + o) * 3 + th];
+                    ASSERT_EQ(s.state, r.state) << "round " << round;
                     ASSERT_EQ(s.lastAlarmTime, r.lastAlarmTime) << "round " << round;
                     ASSERT_EQ(s.lastSeizure, r.lastSeizure) << "round " << round;
+                    ASSERT_EQ(s.lastDataTime, r.lastDataTime) << "round " << round;
                 }
     }
 }

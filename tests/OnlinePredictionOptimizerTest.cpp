@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "OnlinePredictionOptimizer.h"
 #include "support/ConfigFiles.h"
+#include "support/LogMessages.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-// The messages of the log lines on standard output, without time and prefix.
-std::vector<std::string> Messages(const std::string& out) {
-    std::vector<std::string> messages;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t afterTime = line.find(' ');
-        const size_t afterPrefix = line.find(' ', afterTime + 1);
-        messages.push_back(line.substr(afterPrefix + 1));
-    }
-    return messages;
-}
 
 class OnlineOptimizer : public ::testing::Test {
 protected:
@@ -114,7 +101,7 @@ TEST_F(OnlineOptimizer, ReplaysBlocksJudgesAlarmsAndWritesEveryFileInItsFormat) 
     });
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Messages(run.out),
+    EXPECT_EQ(LogMessages(run.out),
               (std::vector<std::string>{"Constructor!", "Start!", "Resized!", "Finished Start!", "AnalyzeNewBlock!",
                                         "Processing signals", "Processed signals", "Starting to finish!",
                                         "Optimizing feature f1", "Optimizing feature f2", "Calculating best features!",
