@@ -3,9 +3,17 @@
 #include <fstream>
 #include <libxml++/parsers/textreader.h>
 #include <sstream>
+#include <type_traits>
 
 #include "AnalysisProject.h"
+#include "DataProcessor.h"
+#include "DataReader.h"
 #include "Log.h"
+#include "OnlinePredictionOptimizer.h"
+#include "ParameterDovid.h"
+#include "PredictionResults.h"
+#include "PredictionSystemDovid.h"
+#include "PredictionSystemQuandel.h"
 #include "XmlReader.h"
 #include "helpers.h"
 
@@ -34,9 +42,11 @@ PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader) {
     DoAnalysis();
 }
 
-// The results kept for the combined step are freed here once the patient loop
-// creates them; until then the list stays empty.
-PatientAnalyzer::~PatientAnalyzer() = default;
+// The results kept for the combined step live until the patient is done.
+PatientAnalyzer::~PatientAnalyzer() {
+    for (PredictionResults<Parameter>* r : m_results) delete r;
+    m_results.clear();
+}
 
 void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
     if (xml::Name(reader) != "Patient")
@@ -190,7 +200,157 @@ void PatientAnalyzer::DeterminePeriodsToUse() {
     if (SumPeriods(toUse) <= 0) analyzeLog.error("No valid period found!");
 }
 
+namespace {
+
+bool IsCombinedType(ProjectType type) {
+    return type == CombinedOptimizingOr || type == CombinedOptimizingAnd || type == DirectCombinedOptimizingOr ||
+           type == DirectCombinedOptimizingAnd;
+}
+
+// The configuration texts of the project types whose analyzers this build lacks.
+const char* MissingAnalyzerType(ProjectType type) {
+    switch (type) {
+        case OfflineOptimizing: return "OfflineOptimizing";
+        case OfflineTesting: return "OfflineTesting";
+        case OnlineTesting: return "OnlineTesting";
+        case DiffOptimizing: return "DiffOptimizing";
+        case CombinedOptimizingOr: return "CombinedOptimizingOr";
+        case CombinedOptimizingAnd: return "CombinedOptimizingAnd";
+        case DirectCombinedOptimizingOr: return "DirectCombinedOptimizingOr";
+        case DirectCombinedOptimizingAnd: return "DirectCombinedOptimizingAnd";
+        case AlarmTesting: return "AlarmTesting";
+        case CircadianPredictionOptimizing: return "CircadianPredictionOptimizing";
+        case VigilancePredictionOptimizing: return "VigilancePredictionOptimizing";
+        default: return "";
+    }
+}
+
+// Where the analyzer of a project type that this build cannot analyse yet would be
+// created, the run ends instead of pretending to have succeeded.
+[[noreturn]] void AnalyzerNotAvailable() {
+    analyzeLog.error(std::string("The analysis of the project type ") + MissingAnalyzerType(project.projectType) +
+                     " is not available in this build yet!");
+}
+
+// One data source through an analyzer that reads its data: the results object is
+// freed with the analyzer, or kept for the combined step.
+template <class Analyzer, class P>
+void AnalyzeDataSource(PatientAnalyzer& pa, int s, bool keepResults) {
+    auto* r = new PredictionResults<P>();
+    pa.InitResults(r, s);
+    if constexpr (std::is_same_v<P, Parameter>) {
+        if (keepResults) pa.m_results.push_back(r);
+    }
+    PredictionAnalyzer* analyzer = new Analyzer(pa.m_patient, r);
+    pa.DataReaderLoop(analyzer, r, s);
+    delete analyzer;
+    if (!keepResults) delete r;
+}
+
+}  // namespace
+
 void PatientAnalyzer::DoAnalysis() {
-    if (project.dataSources.empty()) return;
-    analyzeLog.error("The analysis of data sources is not available in this build yet!");
+    for (size_t i = 0; i < project.dataSources.size(); ++i) {
+        const int s = static_cast<int>(i);
+        analyzeLog.log("Now analyzing " + project.dataSources[s].name);
+        switch (project.projectType) {
+            case OnlineOptimizing:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, false);
+                break;
+            case OnlineOptimizingDovid:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemDovid, ParameterDovid>, ParameterDovid>(
+                    *this, s, false);
+                break;
+            case OnlineOptimizingQuandel:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemQuandel, Parameter>, Parameter>(*this, s,
+                                                                                                          false);
+                break;
+            case CombinedOptimizingOr:
+            case CombinedOptimizingAnd:
+            case DirectCombinedOptimizingOr:
+            case DirectCombinedOptimizingAnd:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, true);
+                break;
+            case Online:
+                break;
+            case AlarmTesting: {
+                // No data is read: the complete periods are the periods to use.
+                PredictionResults<Parameter> r;
+                InitResults(&r, s);
+                r.completePeriods = m_patient.periodsToUse;
+                ToFile(r.completePeriods, r.dir + "completePeriods.txt", false);
+                AnalyzerNotAvailable();
+            }
+            default: {
+                PredictionResults<Parameter> r;
+                InitResults(&r, s);
+                AnalyzerNotAvailable();
+            }
+        }
+    }
+
+    if (IsCombinedType(project.projectType) && project.dataSources.size() >= 2) {
+        const bool direct =
+            project.projectType == DirectCombinedOptimizingOr || project.projectType == DirectCombinedOptimizingAnd;
+        DataSource comb;
+        comb.type = "comb";
+        comb.name = direct ? "Directly Combined SIM+PSI" : "Combined SIM+PSI";
+        comb.featureSet.push_back(Feature());
+        const size_t pairs =
+            direct ? 1 : project.dataSources[0].thresholds.size() * project.dataSources[1].thresholds.size();
+        for (size_t k = 0; k < pairs; ++k) comb.thresholds.push_back(static_cast<double>(k));
+        project.dataSources.push_back(comb);
+        PredictionResults<Parameter> combined;
+        combined.source = static_cast<int>(project.dataSources.size()) - 1;
+        combined.dir = project.resultsPath + "/" + m_patient.resultsSubfolder + "comb" + "/";
+        EnsureDirectory(combined.dir);
+        AnalyzerNotAvailable();
+    }
+
+    analyzeLog.log("Finished to finish!, enough for this patient.");
+}
+
+void PatientAnalyzer::InitResults(BasePredictionResults* r, int s) {
+    r->source = s;
+    r->dir = project.resultsPath + "/" + m_patient.resultsSubfolder + project.dataSources[s].type + "/";
+    EnsureDirectory(r->dir);
+    EnsureDirectory(r->dir + "median");
+    ToFile(m_patient.periodsToUse, r->dir + "periodsToUse.txt", false);
+}
+
+void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictionResults* pr, int s) {
+    vec<vec<std::string> > noRecordings;
+    m_pDataReader = new DataReader(static_cast<size_t>(s) < m_featureFiles.size() ? m_featureFiles[s] : noRecordings,
+                                   m_patient.periodsToUse, s);
+    DataReader& reader = *m_pDataReader;
+    analyzer->StartAnalysis();
+
+    const size_t features = project.dataSources[s].featureSet.size();
+    DataBlock output;
+    DataBlock previousOutput;
+    while (reader.ReadNextBlock()) {
+        DataBlock& current = reader.m_currentDataBlock;
+        DataBlock& last = reader.m_lastDataBlock;
+        output.CopyInformationFrom(current);
+        m_patient.sampleDistance = current.sampleDistance;
+        // Without a processor the analyzer gets the values as read.
+        if (project.dataProcessors.empty()) output.data = current.data;
+        for (DataProcessor* processor : project.dataProcessors)
+            processor->ProcessDataBlock(m_patient, current, last, output, pr->dir);
+
+        if (!reader.AreBlocksConnected(last, output)) {
+            if (!pr->completePeriods.empty()) pr->completePeriods.back().endTime = last.endTime;
+            pr->completePeriods.push_back(TimePeriod(output.startTime, -1));
+        }
+        analyzer->AnalyzeNewBlock(output, previousOutput);
+        previousOutput = output;
+        for (size_t f = 0; f < features; ++f) output.data[f].clear();
+    }
+    if (pr->completePeriods.empty()) analyzeLog.error("No data was found for the specified periods!");
+    pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
+
+    analyzer->FinishAnalysis();
+    ToFile(pr->completePeriods, pr->dir + "completePeriods.txt", false);
+    delete m_pDataReader;
+    m_pDataReader = nullptr;
 }

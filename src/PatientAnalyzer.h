@@ -11,8 +11,10 @@
 namespace xmlpp {
 class TextReader;
 }
+class BasePredictionResults;
 class DataReader;
 class Parameter;
+class PredictionAnalyzer;
 template <class P>
 class PredictionResults;
 
@@ -28,6 +30,12 @@ public:
     void ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods);
     void DeterminePeriodsToUse();
     void DoAnalysis();
+    // Sets the data source and results folder of r, creates the folder and its
+    // "median" folder and writes "periodsToUse.txt" into it.
+    void InitResults(BasePredictionResults* r, int s);
+    // Reads data source s block by block through the data processors into the
+    // analyzer, records the complete periods in pr and writes them.
+    void DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictionResults* pr, int s);
 
     DataReader* m_pDataReader = nullptr;
     Patient m_patient;

@@ -397,7 +397,7 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
          "pat8 ERROR: No valid period found!"},
         {"data sources are analysed", withSource, features,
          std::string("<Patients>\n  ") + kGoodPatient + "</Patients>\n", "", 1,
-         "pat7 ERROR: The analysis of data sources is not available in this build yet!"},
+         "pat7 ERROR: No data was found for the specified periods!"},
         {"project.xml missing", std::nullopt, std::nullopt, "<Patients/>", "", 1,
          "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
         {"project.xml not well-formed", "<Project type=\"OnlineOptimizing\">\n<ResultsPath>r</Project>\n",
