@@ -7,3 +7,4 @@ bash scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCALVORIN_BENCH=OFF
 cmake --build build/release -j"$(nproc)" --target calvorin
 ./build/release/calvorin examples/demo
+echo "Results: $(pwd)/examples/demo/results/"

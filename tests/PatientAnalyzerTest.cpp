@@ -366,11 +366,18 @@ TEST(ExampleProject, ReadsCleanly) {
     EXPECT_EQ(p.m_patient.subfolder, "pat1/");
     EXPECT_EQ(p.m_patient.resultsSubfolder, "pat1/");
     const std::string eeg = "examples/demo/features/eeg/pat1/", ecg = "examples/demo/features/ecg/pat1/";
-    const Files expected = {{{eeg + "rec01.eng", eeg + "rec01.var"}, {eeg + "rec02.eng", eeg + "rec02.var"}},
-                            {{ecg + "rec01.hr"}, {ecg + "rec02.hr"}}};
+    const Files expected = {{{eeg + "rec01.eng", eeg + "rec01.var"},
+                             {eeg + "rec02.eng", eeg + "rec02.var"},
+                             {eeg + "rec03.eng", eeg + "rec03.var"}},
+                            {{ecg + "rec01.hr"}, {ecg + "rec02.hr"}, {ecg + "rec03.hr"}}};
     EXPECT_EQ(p.m_featureFiles, expected);
-    EXPECT_EQ(Show(p.m_patient.realSeizures), Show(P({{1262309400, 1262309460}, {1262319600, 1262319690}})));
-    EXPECT_EQ(Show(p.m_patient.periodsToUse), Show(P({{1262304000, 1262315399}, {1262316000, 1262325600}})));
+    EXPECT_EQ(Show(p.m_patient.realSeizures),
+              Show(P({{1262338200, 1262338290},
+                      {1262376900, 1262376960},
+                      {1262440800, 1262440920},
+                      {1262488800, 1262488875},
+                      {1262537100, 1262537200}})));
+    EXPECT_EQ(Show(p.m_patient.periodsToUse), Show(P({{1262304000, 1262426399}, {1262430000, 1262563199}})));
     ResetProject();
 }
 
