@@ -53,7 +53,7 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
             analyzeLog.error("Found an empty line!");
         case featureline::LineStatus::BadColumns:
             // Once per line: after a rewind the lines read before are not reported again.
-            if (stream.file.LineOffset() >= stream.warnedUpTo)
+            if (stream.file.Position() > stream.warnedUpTo)
                 analyzeLog.warning("Found a problem in file " + filename + "!");
             v = defaultValue;
             break;
@@ -71,7 +71,6 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
     stream.lastLineTime = t;
     stream.lastLineValue = v;
     ++stream.lines;
-    stream.warnedUpTo = std::max(stream.warnedUpTo, stream.file.LineOffset() + 1);
     return true;
 }
 
@@ -86,6 +85,7 @@ void DataReader::OpenRecording(int file) {
 }
 
 void DataReader::Rewind(FeatureStream& stream) {
+    stream.warnedUpTo = std::max(stream.warnedUpTo, stream.file.Position());
     stream.file.Rewind();
     stream.good = true;
     stream.lines = 0;
@@ -140,8 +140,18 @@ bool DataReader::ReadNextBlock() {
         ++m_iCurrentPeriod;
 
     if (block.startTime > 0) {
-        m_lastDataBlock = block;
+        // The values change hands instead of being copied; the current block keeps its
+        // header and gets the last block's emptied columns.
+        DataBlock& last = m_lastDataBlock;
+        last.data.swap(block.data);
         for (vec<double>& column : block.data) column.clear();
+        last.source = block.source;
+        last.fileNames = block.fileNames;
+        last.fileNr = block.fileNr;
+        last.startOfPeriod = block.startOfPeriod;
+        last.startTime = block.startTime;
+        last.endTime = block.endTime;
+        last.sampleDistance = block.sampleDistance;
     }
     block.startOfPeriod = false;
 

@@ -25,7 +25,7 @@ struct FeatureStream {
     double lastLineValue = 0.0;
     time_t previousLineTime = 0;    // ... the one before it (when lines >= 2) ...
     time_t maxEarlierTime = 0;      // ... and the largest time before the last line (when lines >= 2)
-    std::uint64_t warnedUpTo = 0;   // lines starting before this offset were read once already
+    std::uint64_t warnedUpTo = 0;   // lines ending before this offset were read (and reported) before a rewind
 };
 
 class DataReader {

@@ -1,5 +1,6 @@
 #include "MedianSmoother.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -16,6 +17,67 @@ std::string Int32Text(long long value) { return std::to_string(static_cast<std::
 void EraseOne(sorted_vector<double>& window, double value) {
     const auto it = window.find(value);
     if (it != window.end()) window.erase(it);
+}
+
+// The window over each column's own samples. Columns are independent, so two of equal
+// length slide side by side: while one window waits for its last shift to land in
+// memory, the other one's search can run.
+template <bool CountShortWindows>
+[[gnu::always_inline]] inline void SlideOverColumns(const DataBlock& current, DataBlock& result, int w,
+                                                    std::size_t medianPosition) {
+    sorted_vector<double> first;
+    sorted_vector<double> second;
+    auto fill = [w](sorted_vector<double>& window, const vec<double>& values) {
+        window.clear();
+        for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(w) && k < values.size(); ++k)
+            window.insert(values.data()[k]);
+    };
+    auto steps = [w](const vec<double>& values) {
+        return static_cast<std::size_t>(std::max(static_cast<long long>(values.size()) - w + 1, 0LL));
+    };
+    const std::size_t columns = current.data.size();
+    for (std::size_t f = 0; f < columns;) {
+        const vec<double>& a = current.data[static_cast<std::uint32_t>(f)];
+        vec<double>& outA = result.data[static_cast<std::uint32_t>(f)];
+        const std::size_t n = steps(a);
+        const std::size_t startA = outA.size();
+        outA.resize(startA + n);
+        double* ma = outA.data() + startA;
+        const double* va = a.data();
+        fill(first, a);
+        if (f + 1 < columns && current.data[static_cast<std::uint32_t>(f + 1)].size() == a.size()) {
+            const vec<double>& b = current.data[static_cast<std::uint32_t>(f + 1)];
+            vec<double>& outB = result.data[static_cast<std::uint32_t>(f + 1)];
+            const std::size_t startB = outB.size();
+            outB.resize(startB + n);
+            double* mb = outB.data() + startB;
+            const double* vb = b.data();
+            fill(second, b);
+            for (std::size_t j = 0; j < n; ++j) {
+                ma[j] = first.template slide<CountShortWindows>(va[j + w - 1], va[j], medianPosition);
+                mb[j] = second.template slide<CountShortWindows>(vb[j + w - 1], vb[j], medianPosition);
+            }
+            f += 2;
+        } else {
+            for (std::size_t j = 0; j < n; ++j)
+                ma[j] = first.template slide<CountShortWindows>(va[j + w - 1], va[j], medianPosition);
+            f += 1;
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void SlideOverColumnsAvx2(const DataBlock& current, DataBlock& result, int w,
+                                                  std::size_t medianPosition) {
+    SlideOverColumns<true>(current, result, w, medianPosition);
+}
+
+// With 256-bit vector instructions a short window is counted through rather than bisected.
+void SlideWindows(const DataBlock& current, DataBlock& result, int w, std::size_t medianPosition) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        SlideOverColumnsAvx2(current, result, w, medianPosition);
+    else
+        SlideOverColumns<false>(current, result, w, medianPosition);
 }
 
 }  // namespace
@@ -66,15 +128,14 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
     if (!useLast) useFromLast = 0;
 
     sorted_vector<double> window;
-    for (std::uint32_t f = 0; f < current.data.size(); ++f) {
-        const vec<double>& values = current.data[f];
-        vec<double>& out = result.data[f];
-        const long long n = static_cast<long long>(values.size());
-
-        if (useLast) {
+    if (useLast) {
+        for (std::uint32_t f = 0; f < current.data.size(); ++f) {
             // Continue the previous block's window: its last values first, then the gap, then
             // the first values of this block, dropping the oldest reused value at each step.
+            const vec<double>& values = current.data[f];
             const vec<double>& previous = last.data[f];
+            vec<double>& out = result.data[f];
+            const long long n = static_cast<long long>(values.size());
             const long long oldest = static_cast<long long>(previous.size()) - useFromLast;
             for (long long k = std::max(oldest, 0LL); k < static_cast<long long>(previous.size()); ++k)
                 window.insert(previous[static_cast<std::uint32_t>(k)]);
@@ -84,17 +145,11 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
                 if (i < useFromLast && oldest + i >= 0)
                     EraseOne(window, previous[static_cast<std::uint32_t>(oldest + i)]);
             }
+            window.clear();
         }
-
-        window.clear();
-        for (long long k = 0; k <= w - 2 && k < n; ++k) window.insert(values[static_cast<std::uint32_t>(k)]);
-        for (long long j = 0; j <= n - w; ++j) {
-            window.insert(values[static_cast<std::uint32_t>(j + w - 1)]);
-            out.push_back(window[medianPosition]);
-            EraseOne(window, values[static_cast<std::uint32_t>(j)]);
-        }
-        window.clear();
     }
+
+    SlideWindows(current, result, w, medianPosition);
 
     result.startTime = useLast ? current.startTime - static_cast<time_t>(missing) * sd
                                : current.startTime + static_cast<time_t>(w - 1) * sd;

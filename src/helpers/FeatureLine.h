@@ -75,7 +75,7 @@ enum class LineStatus {
 };
 
 // Reads the time stamp, passes over `before` numbers and reads the value.
-inline LineStatus ReadFeatureLine(std::string_view line, int before, time_t& time, double& value) {
+[[gnu::always_inline]] inline LineStatus ReadFeatureLine(std::string_view line, int before, time_t& time, double& value) {
     const char* p = line.data();
     const char* const end = p + line.size();
     if (!ReadWholeNumber(p, end, time)) return LineStatus::NoTime;

@@ -16,7 +16,6 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         m_begin = other.m_begin;
         m_end = other.m_end;
         m_bufferOffset = other.m_bufferOffset;
-        m_lineOffset = other.m_lineOffset;
         m_eof = other.m_eof;
     }
     return *this;
@@ -31,7 +30,7 @@ bool LineReader::Open(const std::string& path) {
 #endif
     if (m_buffer.size() < kInitialBuffer) m_buffer.resize(kInitialBuffer);
     m_begin = m_end = 0;
-    m_bufferOffset = m_lineOffset = 0;
+    m_bufferOffset = 0;
     m_eof = false;
     return true;
 }
@@ -46,7 +45,7 @@ void LineReader::Close() {
 void LineReader::Rewind() {
     if (m_fd < 0) return;
     m_begin = m_end = 0;
-    m_bufferOffset = m_lineOffset = 0;
+    m_bufferOffset = 0;
     m_eof = ::lseek(m_fd, 0, SEEK_SET) != 0;
 }
 
@@ -81,7 +80,6 @@ bool LineReader::Next(std::string_view& line) {
         if (nl != nullptr) {
             const std::size_t pos = static_cast<std::size_t>(nl - m_buffer.data());
             line = std::string_view(m_buffer.data() + m_begin, pos - m_begin);
-            m_lineOffset = m_bufferOffset + m_begin;
             m_begin = pos + 1;
             return true;
         }
@@ -89,7 +87,6 @@ bool LineReader::Next(std::string_view& line) {
         if (m_eof || !Refill()) {
             if (m_begin == m_end) return false;
             line = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
-            m_lineOffset = m_bufferOffset + m_begin;
             m_begin = m_end;
             return true;
         }

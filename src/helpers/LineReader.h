@@ -28,8 +28,8 @@ public:
     // The view stays valid until the next call.
     bool Next(std::string_view& line);
 
-    // Byte offset in the file of the start of the line returned last.
-    std::uint64_t LineOffset() const { return m_lineOffset; }
+    // Byte offset in the file behind the line returned last.
+    std::uint64_t Position() const { return m_bufferOffset + m_begin; }
 
 private:
     bool Refill();
@@ -41,6 +41,5 @@ private:
     std::size_t m_begin = 0;          // first unread byte in m_buffer
     std::size_t m_end = 0;            // end of the bytes read into m_buffer
     std::uint64_t m_bufferOffset = 0; // file offset of m_buffer[0]
-    std::uint64_t m_lineOffset = 0;
     bool m_eof = false;
 };
