@@ -107,10 +107,10 @@ protected:
     }
 };
 
-std::vector<FeatureSpec> Features(int n) {
-    std::vector<FeatureSpec> specs;
-    for (int f = 0; f < n; ++f) specs.push_back({".f" + std::to_string(f), "F" + std::to_string(f)});
-    return specs;
+std::vector<FeatureLayout> Features(int n) {
+    std::vector<FeatureLayout> layouts;
+    for (int f = 0; f < n; ++f) layouts.push_back({".f" + std::to_string(f), "F" + std::to_string(f)});
+    return layouts;
 }
 
 TEST_F(DataReaderTest, BlocksOfARecordingWithTheirLogLines) {
@@ -489,7 +489,7 @@ TEST_F(DataReaderTest, GoingOnFromTheFilePositionsReadsWhatReadingFromTheTopRead
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const time_t blockLengths[] = {0, 20, 50, 95, 400};
-        std::vector<FeatureSpec> features = Features(3);
+        std::vector<FeatureLayout> features = Features(3);
         features[1].columnsBefore = static_cast<int>(random() % 2);
         DataSourceInProject source(0.0, 100.0, features, blockLengths[random() % 5]);
 

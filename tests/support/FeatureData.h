@@ -39,7 +39,7 @@ private:
     std::streambuf* m_oldErr;
 };
 
-struct FeatureSpec {
+struct FeatureLayout {
     std::string extension;
     std::string abbreviation;
     int columnsBefore = 0;
@@ -49,7 +49,7 @@ struct FeatureSpec {
 // the project is reset when the object goes.
 class DataSourceInProject {
 public:
-    DataSourceInProject(double minValue, double maxValue, const std::vector<FeatureSpec>& features,
+    DataSourceInProject(double minValue, double maxValue, const std::vector<FeatureLayout>& features,
                         time_t maximumBlockLength = 0, time_t maximumGap = 0) {
         ResetProject();
         DataSource ds;
@@ -57,7 +57,7 @@ public:
         ds.name = "test source";
         ds.minValue = minValue;
         ds.maxValue = maxValue;
-        for (const FeatureSpec& f : features) {
+        for (const FeatureLayout& f : features) {
             Feature feature;
             feature.m_sFileExtension = f.extension;
             feature.m_sAbbreviation = f.abbreviation;
