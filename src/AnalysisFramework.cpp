@@ -49,6 +49,24 @@ ProjectType ParseProjectType(const std::string& text) {
     analyzeLog.error("This project type is not supported yet!");
 }
 
+std::string ProjectTypeText(ProjectType type) {
+    for (const ProjectTypeName& p : kProjectTypes)
+        if (type == p.type) return p.text;
+    return "";
+}
+
+// The types that size their best sets by the FPRmax values and stamp the first of
+// them into every evaluated combination can take neither a TFW constraint nor an
+// empty FPRmax list.
+void RejectUnusableConstraints(const std::string& projectFile) {
+    if (project.projectType != OfflineOptimizing) return;
+    const std::string type = "The project type \"" + ProjectTypeText(project.projectType) + "\" in " + projectFile;
+    if (project.constraintType == constrainTFW)
+        analyzeLog.error(type + " cannot be constrained by TFW: give its limits as FPRmaxs!");
+    if (project.FPRmaxs.empty())
+        analyzeLog.error(type + " cannot run without FPRmax values: give at least one in FPRmaxs!");
+}
+
 // On the start tag of a value element: the text node behind it, then its end tag.
 std::string ReadValue(xmlpp::TextReader& reader) {
     xml::Advance(reader);
@@ -157,6 +175,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         // A fault behind the root's end tag must still end the run.
         while (xml::Advance(reader)) {
         }
+        RejectUnusableConstraints(projectFile);
         ReadDataSourceDefinitions();
     } catch (...) {
         analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");

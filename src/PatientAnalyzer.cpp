@@ -9,6 +9,7 @@
 #include "DataProcessor.h"
 #include "DataReader.h"
 #include "Log.h"
+#include "OfflinePredictionOptimizer.h"
 #include "OnlinePredictionOptimizer.h"
 #include "ParameterDovid.h"
 #include "PredictionResults.h"
@@ -210,7 +211,6 @@ bool IsCombinedType(ProjectType type) {
 // The configuration texts of the project types whose analyzers this build lacks.
 const char* MissingAnalyzerType(ProjectType type) {
     switch (type) {
-        case OfflineOptimizing: return "OfflineOptimizing";
         case OfflineTesting: return "OfflineTesting";
         case OnlineTesting: return "OnlineTesting";
         case DiffOptimizing: return "DiffOptimizing";
@@ -254,6 +254,9 @@ void PatientAnalyzer::DoAnalysis() {
         const int s = static_cast<int>(i);
         analyzeLog.log("Now analyzing " + project.dataSources[s].name);
         switch (project.projectType) {
+            case OfflineOptimizing:
+                AnalyzeDataSource<OfflinePredictionOptimizer, Parameter>(*this, s, false);
+                break;
             case OnlineOptimizing:
                 AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, false);
                 break;
