@@ -49,12 +49,6 @@ ProjectType ParseProjectType(const std::string& text) {
     analyzeLog.error("This project type is not supported yet!");
 }
 
-std::string ProjectTypeText(ProjectType type) {
-    for (const ProjectTypeName& p : kProjectTypes)
-        if (type == p.type) return p.text;
-    return "";
-}
-
 // The types that size their best sets by the FPRmax values and stamp the first of
 // them into every evaluated combination can take neither a TFW constraint nor an
 // empty FPRmax list.
@@ -165,6 +159,12 @@ void ReadDataProcessors(xmlpp::TextReader& reader, const std::string& projectFil
 }
 
 }  // namespace
+
+std::string ProjectTypeText(ProjectType type) {
+    for (const ProjectTypeName& p : kProjectTypes)
+        if (type == p.type) return p.text;
+    return "";
+}
 
 void AnalysisFramework::Start(std::string projectPath) {
     m_sProjectPath = projectPath;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "AnalysisProject.h"
+
 namespace xmlpp {
 class TextReader;
 }
@@ -20,6 +22,10 @@ public:
 };
 
 extern AnalysisFramework af;
+
+// The configuration text of a project type ("OfflineOptimizing", ...); empty for
+// Online, which no text selects.
+std::string ProjectTypeText(ProjectType type);
 
 // The SIGTERM handler: notes the signal; the log reports it and the run goes on.
 void term(int sig);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "AnalysisFramework.h"
 #include "AnalysisProject.h"
 #include "DataProcessor.h"
 #include "DataReader.h"
@@ -208,27 +209,10 @@ bool IsCombinedType(ProjectType type) {
            type == DirectCombinedOptimizingAnd;
 }
 
-// The configuration texts of the project types whose analyzers this build lacks.
-const char* MissingAnalyzerType(ProjectType type) {
-    switch (type) {
-        case OfflineTesting: return "OfflineTesting";
-        case OnlineTesting: return "OnlineTesting";
-        case DiffOptimizing: return "DiffOptimizing";
-        case CombinedOptimizingOr: return "CombinedOptimizingOr";
-        case CombinedOptimizingAnd: return "CombinedOptimizingAnd";
-        case DirectCombinedOptimizingOr: return "DirectCombinedOptimizingOr";
-        case DirectCombinedOptimizingAnd: return "DirectCombinedOptimizingAnd";
-        case AlarmTesting: return "AlarmTesting";
-        case CircadianPredictionOptimizing: return "CircadianPredictionOptimizing";
-        case VigilancePredictionOptimizing: return "VigilancePredictionOptimizing";
-        default: return "";
-    }
-}
-
 // Where the analyzer of a project type that this build cannot analyse yet would be
 // created, the run ends instead of pretending to have succeeded.
 [[noreturn]] void AnalyzerNotAvailable() {
-    analyzeLog.error(std::string("The analysis of the project type ") + MissingAnalyzerType(project.projectType) +
+    analyzeLog.error("The analysis of the project type " + ProjectTypeText(project.projectType) +
                      " is not available in this build yet!");
 }
 
