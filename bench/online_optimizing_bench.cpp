@@ -1,0 +1,241 @@
+// Time and peak memory of a whole "OnlineOptimizing" run on a synthetic project,
+// next to reading and smoothing the same files alone (warm page cache), for a
+// typical and a large project. Generated data live under /tmp (or --data-dir) and
+// are reused while the options stay the same.
+//
+//   online_optimizing_bench [--data-dir DIR] [--only typical|large] [--runs N]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AnalysisFramework.h"
+#include "AnalysisProject.h"
+#include "DataReader.h"
+#include "MedianSmoother.h"
+#include "Patient.h"
+#include "SyntheticProject.h"
+#include "helpers/FeatureLine.h"
+#include "helpers/LineReader.h"
+
+namespace {
+
+struct Size {
+    const char* name;
+    int features, thresholds, days, seizures;
+    time_t sampleDistance;
+    const char* SPHs;
+    const char* SOPs;
+};
+
+const Size kSizes[] = {
+    {"typical", 10, 20, 7, 20, 5, "1m 5m 10m", "10m 20m 30m 60m"},
+    {"large", 30, 50, 28, 60, 2, "1m 2m 5m 10m 15m", "5m 10m 15m 20m 30m 45m 60m 90m"},
+};
+
+// Seizures of the patient must not overlap (the prediction systems stop the run on
+// a seizure that starts before the previous one ended): the first seed whose
+// seizures lie apart.
+std::uint64_t SeedWithSeparateSeizures(SyntheticProjectOptions o) {
+    o.writeFiles = false;
+    for (o.seed = 1;; ++o.seed) {
+        const std::vector<time_t> onsets = WriteSyntheticProject(o).seizureOnsets;
+        bool apart = true;
+        for (size_t k = 1; k < onsets.size(); ++k) apart = apart && onsets[k] > onsets[k - 1] + 120;
+        if (apart) return o.seed;
+    }
+}
+
+SyntheticProjectOptions Options(const Size& s, const std::string& dir) {
+    SyntheticProjectOptions o;
+    o.dir = dir;
+    o.features = s.features;
+    o.days = s.days;
+    o.sampleDistance = s.sampleDistance;
+    o.seizures = s.seizures;
+    o.hoursPerRecording = 24;
+    o.gapBetweenRecordings = 600;
+    o.smootherWindow = 60;
+    o.seed = SeedWithSeparateSeizures(o);
+    return o;
+}
+
+// Levels at the quantiles (k + 0.5) / count of the values of the first feature's
+// first recording; the features share one distribution.
+std::string QuantileThresholds(const SyntheticProject& p, int count) {
+    std::vector<double> values;
+    LineReader file;
+    file.Open(p.recordings[0][0]);
+    std::string_view line;
+    while (file.Next(line)) {
+        time_t t;
+        double v;
+        if (!line.empty() && featureline::ReadFeatureLine(line, 0, t, v) == featureline::LineStatus::Ok)
+            values.push_back(v);
+    }
+    std::sort(values.begin(), values.end());
+    std::ostringstream out;
+    for (int k = 0; k < count; ++k) {
+        const size_t i = static_cast<size_t>((k + 0.5) / count * static_cast<double>(values.size()));
+        out << (k ? " " : "") << values[std::min(i, values.size() - 1)];
+    }
+    return out.str();
+}
+
+// The generator's project file with the settings of this benchmark.
+void WriteProjectFile(const Size& s, const SyntheticProject& p, const std::string& dir) {
+    std::ofstream(dir + "/project.xml", std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Project type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\" timeAfterSeizure=\"30m\" maximumGap=\"0\" "
+           "maximumBlockLength=\"1h\" saveExhaustiveResults=\"0\" saveBreakthroughs=\"0\">\n"
+           "  <ResultsPath>" << dir << "/results</ResultsPath>\n"
+           "  <InfoPath>" << dir << "/info</InfoPath>\n"
+           "  <FPRmaxs>0.15 0.3</FPRmaxs>\n"
+           "  <SOPs>" << s.SOPs << "</SOPs>\n"
+           "  <SPHs>" << s.SPHs << "</SPHs>\n"
+           "  <DataSources>\n"
+           "    <DataSource type=\"SIM\" name=\"Synthetic\">\n"
+           "      <FilesPath>" << dir << "/features/sim</FilesPath>\n"
+           "      <Thresholds direction=\"up\" stayAboveBelowTime=\"0\">" << QuantileThresholds(p, s.thresholds)
+        << "</Thresholds>\n"
+           "    </DataSource>\n"
+           "  </DataSources>\n"
+           "  <DataProcessors>\n"
+           "    <DataProcessor name=\"MedianSmoother\">\n"
+           "      <Parameter name=\"windowLength\">60</Parameter>\n"
+           "      <Parameter name=\"writeToFile\">false</Parameter>\n"
+           "    </DataProcessor>\n"
+           "  </DataProcessors>\n"
+           "</Project>\n";
+}
+
+struct Measure {
+    double seconds = 0;
+    long peakKilobytes = 0;
+    bool ok = false;
+};
+
+// Runs fn in a child with its standard output silenced: wall time and peak memory.
+Measure InChild(const std::function<void()>& fn) {
+    std::cout.flush();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        fn();
+        std::cout.flush();
+        std::_Exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    Measure m;
+    m.ok = wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.peakKilobytes = usage.ru_maxrss;
+    return m;
+}
+
+// What the data loop reads and smooths, without an analyzer.
+void ReadAndSmooth(const SyntheticProject& p) {
+    DataSource ds;
+    ds.type = "SIM";
+    ds.minValue = 0;
+    ds.maxValue = 100;
+    for (const std::string& ext : p.extensions) {
+        Feature f;
+        f.m_sFileExtension = ext;
+        ds.featureSet.push_back(f);
+    }
+    project.dataSources.clear();
+    project.dataSources.push_back(ds);
+    project.maximumBlockLength = 3600;
+    project.maximumGap = 0;
+    vec<vec<std::string> > recordings;
+    for (const auto& rec : p.recordings) recordings.push_back(vec<std::string>(rec.begin(), rec.end()));
+    vec<TimePeriod> periods{TimePeriod(p.firstTime, p.lastTime)};
+    DataReader reader(recordings, periods, 0);
+    MedianSmoother smoother(60, false, ".med", "median");
+    DataBlock output;
+    while (reader.ReadNextBlock()) {
+        output.CopyInformationFrom(reader.m_currentDataBlock);
+        smoother.ProcessDataBlock(Patient(), reader.m_currentDataBlock, reader.m_lastDataBlock, output, "");
+        for (vec<double>& column : output.data) column.clear();
+    }
+}
+
+void WarmCache(const SyntheticProject& p) {
+    std::vector<char> buffer(1 << 20);
+    for (const auto& recording : p.recordings)
+        for (const std::string& path : recording) {
+            std::ifstream in(path, std::ios::binary);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+            }
+        }
+}
+
+Measure Best(int runs, const std::function<void()>& fn) {
+    Measure best;
+    for (int i = 0; i < runs; ++i) {
+        const Measure m = InChild(fn);
+        if (!m.ok) return m;
+        if (i == 0 || m.seconds < best.seconds) best = m;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir = "/tmp/calvorin-online-bench";
+    std::string only;
+    int runs = 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 < argc && a == "--data-dir") dataDir = argv[++i];
+        else if (i + 1 < argc && a == "--only") only = argv[++i];
+        else if (i + 1 < argc && a == "--runs") runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--data-dir DIR] [--only typical|large] [--runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::printf("%ld cores; best of %d runs each\n", sysconf(_SC_NPROCESSORS_ONLN), runs);
+    for (const Size& s : kSizes) {
+        if (!only.empty() && only != s.name) continue;
+        const std::string dir = dataDir + "/" + s.name;
+        const SyntheticProject p = PrepareSyntheticProject(Options(s, dir));
+        WriteProjectFile(s, p, dir);
+        WarmCache(p);
+        const Measure read = Best(runs, [&] { ReadAndSmooth(p); });
+        const Measure whole = Best(runs, [&] { af.Start(dir); });
+        if (!read.ok || !whole.ok) {
+            std::fprintf(stderr, "%s: a run failed\n", s.name);
+            return 1;
+        }
+        auto values = [](const std::string& list) { return 1 + std::count(list.begin(), list.end(), ' '); };
+        const long systems = static_cast<long>(s.features) * s.thresholds * values(s.SPHs) * values(s.SOPs);
+        std::printf("%s: %d features x %d thresholds x %ld SPH x %ld SOP (%ld combinations), %d days at %ld s, "
+                    "%d seizures, %.0f MB of text\n",
+                    s.name, s.features, s.thresholds, static_cast<long>(values(s.SPHs)),
+                    static_cast<long>(values(s.SOPs)), systems, s.days, static_cast<long>(s.sampleDistance), s.seizures,
+                    static_cast<double>(p.bytes) / 1e6);
+        std::printf("  reading and smoothing alone: %.2f s, peak %.0f MB\n", read.seconds, read.peakKilobytes / 1024.0);
+        std::printf("  whole OnlineOptimizing run:  %.2f s, peak %.0f MB\n", whole.seconds,
+                    whole.peakKilobytes / 1024.0);
+        std::printf("  reading is %.0f%% of the run; run / reading = %.2f (target <= 2)\n",
+                    100.0 * read.seconds / whole.seconds, whole.seconds / read.seconds);
+    }
+    return 0;
+}
