@@ -37,9 +37,19 @@ private:
     // one alarm to the next instead of being fetched again for every block.
     static constexpr std::size_t kReplayBatch = 32;
     void ReplayNewBlocks() {
-        const std::size_t blocks = this->m_results->breakThroughBlocks.size();
+        auto& crossings = this->m_results->breakThroughBlocks;
+        const std::size_t blocks = crossings.size();
         this->ProcessSignals(m_replayedBlocks, blocks);
+        // Once replayed, the crossing lists only serve the breakthroughs file or the
+        // combined step; otherwise their memory goes to the bookings that follow.
+        if (!KeepsCrossings())
+            for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
         m_replayedBlocks = blocks;
+    }
+    static bool KeepsCrossings() {
+        const ProjectType type = project.projectType;
+        return project.saveBreakthroughs || type == CombinedOptimizingOr || type == CombinedOptimizingAnd ||
+               type == DirectCombinedOptimizingOr || type == DirectCombinedOptimizingAnd;
     }
     std::size_t m_replayedBlocks = 0;
 
