@@ -72,17 +72,20 @@ void Parameter::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<TimePer
                                                                const vec<TimePeriod>& unpredictableSeizures,
                                                                const vec<TimePeriod>& interIctalTimes) {
     const PeriodLookup predictable(predictableSeizures);
+    // The alarms are booked in time order, so the lookups walk forward with them.
     vec<char> keep(corrects.size());
+    size_t cursor = 0;
     for (size_t i = 0; i < corrects.size(); ++i)
-        keep[i] = predictable.AnyStartIn(corrects[i] + SPH, corrects[i] + SPH + SOP);
+        keep[i] = predictable.AnyStartIn(corrects[i] + SPH, corrects[i] + SPH + SOP, cursor);
     KeepFlagged(corrects, correctsAndCombDiffs, keep);
 
     const PeriodLookup unpredictable(unpredictableSeizures);
     const PeriodLookup interIctal(interIctalTimes);
     keep.assign(incorrects.size(), 0);
+    size_t inside = 0, seizure = 0;
     for (size_t j = 0; j < incorrects.size(); ++j) {
         const time_t a = incorrects[j];
-        keep[j] = interIctal.Contains(a) && !unpredictable.AnyStartIn(a, a + SPH);
+        keep[j] = interIctal.Contains(a, inside) && !unpredictable.AnyStartIn(a, a + SPH, seizure);
     }
     KeepFlagged(incorrects, incorrectsAndCombDiffs, keep);
 }
@@ -112,12 +115,30 @@ bool Parameter::PeriodLookup::AnyStartIn(time_t from, time_t to) const {
     return it != m_starts.end() && *it <= to;
 }
 
+bool Parameter::PeriodLookup::AnyStartIn(time_t from, time_t to, size_t& cursor) const {
+    // The cursor stays at the first start at or after from; a from that goes back
+    // is searched afresh.
+    if (cursor > 0 && m_starts[cursor - 1] >= from)
+        cursor = std::lower_bound(m_starts.begin(), m_starts.end(), from) - m_starts.begin();
+    while (cursor < m_starts.size() && m_starts[cursor] < from) ++cursor;
+    return cursor < m_starts.size() && m_starts[cursor] <= to;
+}
+
 bool Parameter::PeriodLookup::Contains(time_t t) const {
     // Of the periods starting at or before t, one contains t exactly when the
     // largest end among them reaches t (a period whose end lies before its start
     // contains nothing and cannot reach t either).
     const size_t n = std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin();
     return n > 0 && m_maxEndUpTo[n - 1] >= t;
+}
+
+bool Parameter::PeriodLookup::Contains(time_t t, size_t& cursor) const {
+    // The cursor stays at the number of starts at or before t; a t that goes back is
+    // searched afresh.
+    if (cursor > 0 && m_starts[cursor - 1] > t)
+        cursor = std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin();
+    while (cursor < m_starts.size() && m_starts[cursor] <= t) ++cursor;
+    return cursor > 0 && m_maxEndUpTo[cursor - 1] >= t;
 }
 
 void Parameter::KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep) {

@@ -76,6 +76,10 @@ protected:
         explicit PeriodLookup(const vec<TimePeriod>& periods);
         bool AnyStartIn(time_t from, time_t to) const;
         bool Contains(time_t t) const;
+        // The same answers for queries that mostly come in rising order: cursor
+        // (0 at first) carries the position from one query to the next.
+        bool AnyStartIn(time_t from, time_t to, size_t& cursor) const;
+        bool Contains(time_t t, size_t& cursor) const;
 
     private:
         vec<time_t> m_starts;       // sorted period starts

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -208,12 +209,16 @@ TEST(Parameter, PruningAgreesWithTheLiteralLoopOnRandomInput) {
         for (int k = uniform(0, 30); k > 0; --k) list.push_back(uniform(0, 1000));
         for (long k = uniform(0, static_cast<long>(list.size()) + 2); k > 0; --k) side.push_back(uniform(0, 99));
     };
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
         Parameter p;
         p.SetSPH(uniform(0, 60));
         p.SetSOP(uniform(0, 200));
         alarms(p.corrects, p.correctsAndCombDiffs);
         alarms(p.incorrects, p.incorrectsAndCombDiffs);
+        if (trial >= 300) {  // booked in time order, as a replay books them
+            std::sort(p.corrects.begin(), p.corrects.end());
+            std::sort(p.incorrects.begin(), p.incorrects.end());
+        }
         const vec<TimePeriod> predictable = periods(6), unpredictable = periods(6), interIctal = periods(8);
 
         Times corrects = p.corrects, correctSides = p.correctsAndCombDiffs;
