@@ -1,56 +1,10 @@
 #include "OfflinePredictionAnalyzer.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "AnalysisProject.h"
 #include "Breakthroughs.h"
 #include "helpers.h"
-
-namespace {
-
-// Answers whether a time lies in any period of a list (both ends included) by a
-// binary search over the union of the periods, so that sorting many crossings
-// costs time in proportion to the crossings, not to crossings times periods.
-class PeriodUnion {
-public:
-    explicit PeriodUnion(const vec<TimePeriod>& periods) {
-        // A period that ends before it starts contains nothing; merging it would
-        // change the union.
-        for (const TimePeriod& p : periods)
-            if (p.startTime <= p.endTime) m_union.push_back(p);
-        NormalizePeriods(m_union);
-    }
-
-    bool Contains(time_t t) const {
-        auto after = std::upper_bound(m_union.begin(), m_union.end(), t,
-                                      [](time_t x, const TimePeriod& p) { return x < p.startTime; });
-        return after != m_union.begin() && t <= std::prev(after)->endTime;
-    }
-
-private:
-    vec<TimePeriod> m_union;
-};
-
-// The start times of a list of seizures, for the test whether one starts in a
-// closed window.
-class SeizureStarts {
-public:
-    explicit SeizureStarts(const vec<TimePeriod>& seizures) {
-        for (const TimePeriod& s : seizures) m_starts.push_back(s.startTime);
-        std::sort(m_starts.begin(), m_starts.end());
-    }
-
-    bool AnyIn(time_t from, time_t to) const {
-        auto first = std::lower_bound(m_starts.begin(), m_starts.end(), from);
-        return first != m_starts.end() && *first <= to;
-    }
-
-private:
-    vec<time_t> m_starts;
-};
-
-}  // namespace
 
 OfflinePredictionAnalyzer::OfflinePredictionAnalyzer(Patient& patient, PredictionResults<Parameter>* results)
     : m_patient(patient), m_results(results) {}
@@ -114,8 +68,7 @@ void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
     const size_t H = project.SPHs.size(), O = project.SOPs.size();
     const time_t A = project.timeAfterSeizure;
 
-    vec<vec<PeriodUnion> > interIctal(H), prePostIctal(H);
-    vec<vec<SeizureStarts> > usedStarts(H);
+    vec<vec<PeriodLookup> > interIctal(H), prePostIctal(H), usedStarts(H);
     for (size_t h = 0; h < H; ++h)
         for (size_t o = 0; o < O; ++o) {
             interIctal[h].emplace_back(m_results->interIctalPeriods[h][o]);
@@ -138,7 +91,7 @@ void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
                         if (interIctal[h][o].Contains(a)) {
                             P->AddIncorrectAlarm(a, -1);
                             R = a + SPH + SOP + A;
-                        } else if (prePostIctal[h][o].Contains(a) && usedStarts[h][o].AnyIn(a + SPH, a + SPH + SOP)) {
+                        } else if (prePostIctal[h][o].Contains(a) && usedStarts[h][o].AnyStartIn(a + SPH, a + SPH + SOP)) {
                             P->AddCorrectAlarm(a, -1);
                             R = a + SPH + SOP + A;
                         }

@@ -99,48 +99,6 @@ void Parameter::TimesString(std::ofstream& file) {
     }
 }
 
-Parameter::PeriodLookup::PeriodLookup(const vec<TimePeriod>& periods) : m_byStart(periods) {
-    std::sort(m_byStart.begin(), m_byStart.end(),
-              [](const TimePeriod& a, const TimePeriod& b) { return a.startTime < b.startTime; });
-    m_starts.reserve(m_byStart.size());
-    m_maxEndUpTo.reserve(m_byStart.size());
-    for (const TimePeriod& p : m_byStart) {
-        m_starts.push_back(p.startTime);
-        m_maxEndUpTo.push_back(m_maxEndUpTo.empty() ? p.endTime : std::max(m_maxEndUpTo.back(), p.endTime));
-    }
-}
-
-bool Parameter::PeriodLookup::AnyStartIn(time_t from, time_t to) const {
-    auto it = std::lower_bound(m_starts.begin(), m_starts.end(), from);
-    return it != m_starts.end() && *it <= to;
-}
-
-bool Parameter::PeriodLookup::AnyStartIn(time_t from, time_t to, size_t& cursor) const {
-    // The cursor stays at the first start at or after from; a from that goes back
-    // is searched afresh.
-    if (cursor > 0 && m_starts[cursor - 1] >= from)
-        cursor = std::lower_bound(m_starts.begin(), m_starts.end(), from) - m_starts.begin();
-    while (cursor < m_starts.size() && m_starts[cursor] < from) ++cursor;
-    return cursor < m_starts.size() && m_starts[cursor] <= to;
-}
-
-bool Parameter::PeriodLookup::Contains(time_t t) const {
-    // Of the periods starting at or before t, one contains t exactly when the
-    // largest end among them reaches t (a period whose end lies before its start
-    // contains nothing and cannot reach t either).
-    const size_t n = std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin();
-    return n > 0 && m_maxEndUpTo[n - 1] >= t;
-}
-
-bool Parameter::PeriodLookup::Contains(time_t t, size_t& cursor) const {
-    // The cursor stays at the number of starts at or before t; a t that goes back is
-    // searched afresh.
-    if (cursor > 0 && m_starts[cursor - 1] > t)
-        cursor = std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin();
-    while (cursor < m_starts.size() && m_starts[cursor] <= t) ++cursor;
-    return cursor > 0 && m_maxEndUpTo[cursor - 1] >= t;
-}
-
 void Parameter::KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep) {
     // The side list follows the alarm list position by position as far as it
     // reaches; entries beyond the alarm list are left as they are.

@@ -69,24 +69,6 @@ public:
     time_t interIctalTime;
 
 protected:
-    // Answers "does some period start in [from, to]" and "does some period contain
-    // t" in logarithmic time, for the pruning of long alarm lists.
-    class PeriodLookup {
-    public:
-        explicit PeriodLookup(const vec<TimePeriod>& periods);
-        bool AnyStartIn(time_t from, time_t to) const;
-        bool Contains(time_t t) const;
-        // The same answers for queries that mostly come in rising order: cursor
-        // (0 at first) carries the position from one query to the next.
-        bool AnyStartIn(time_t from, time_t to, size_t& cursor) const;
-        bool Contains(time_t t, size_t& cursor) const;
-
-    private:
-        vec<time_t> m_starts;       // sorted period starts
-        vec<TimePeriod> m_byStart;  // periods sorted by start
-        vec<time_t> m_maxEndUpTo;   // largest end among m_byStart[0..i]
-    };
-
     // Erases the entries of list whose flag is false, keeping the order; side, where
     // it holds an entry at the same position, loses that entry too.
     static void KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep);
