@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "AnalysisProject.h"
+
 struct SyntheticProjectOptions {
     std::string dir;               // the project folder; created when missing
     int features = 4;
@@ -209,4 +211,23 @@ inline SyntheticProject PrepareSyntheticProject(SyntheticProjectOptions o) {
     SyntheticProject p = WriteSyntheticProject(o);
     std::ofstream(stampFile) << DescribeSyntheticProject(o) << '\n';
     return p;
+}
+
+// Makes the synthetic data source the project's only one, as the reader benchmarks
+// read it (no XML involved).
+inline void UseSyntheticDataSource(const SyntheticProject& p, time_t maximumGap) {
+    DataSource ds;
+    ds.type = "SIM";
+    ds.minValue = 0;
+    ds.maxValue = 100;
+    for (const std::string& ext : p.extensions) {
+        Feature f;
+        f.m_sFileExtension = ext;
+        f.m_sAbbreviation = ext.substr(1);
+        ds.featureSet.push_back(f);
+    }
+    project.dataSources.clear();
+    project.dataSources.push_back(ds);
+    project.maximumBlockLength = 3600;
+    project.maximumGap = maximumGap;
 }

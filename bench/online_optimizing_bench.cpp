@@ -149,19 +149,7 @@ Measure InChild(const std::function<void()>& fn) {
 
 // What the data loop reads and smooths, without an analyzer.
 void ReadAndSmooth(const SyntheticProject& p) {
-    DataSource ds;
-    ds.type = "SIM";
-    ds.minValue = 0;
-    ds.maxValue = 100;
-    for (const std::string& ext : p.extensions) {
-        Feature f;
-        f.m_sFileExtension = ext;
-        ds.featureSet.push_back(f);
-    }
-    project.dataSources.clear();
-    project.dataSources.push_back(ds);
-    project.maximumBlockLength = 3600;
-    project.maximumGap = 0;
+    UseSyntheticDataSource(p, 0);
     vec<vec<std::string> > recordings;
     for (const auto& rec : p.recordings) recordings.push_back(vec<std::string>(rec.begin(), rec.end()));
     vec<TimePeriod> periods{TimePeriod(p.firstTime, p.lastTime)};

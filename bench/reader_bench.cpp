@@ -37,23 +37,6 @@ namespace {
 SyntheticProjectOptions g_options;
 SyntheticProject g_data;
 
-void UseDataSource(const SyntheticProject& p, const SyntheticProjectOptions& o) {
-    DataSource ds;
-    ds.type = "SIM";
-    ds.minValue = 0;
-    ds.maxValue = 100;
-    for (const std::string& ext : p.extensions) {
-        Feature f;
-        f.m_sFileExtension = ext;
-        f.m_sAbbreviation = ext.substr(1);
-        ds.featureSet.push_back(f);
-    }
-    project.dataSources.clear();
-    project.dataSources.push_back(ds);
-    project.maximumBlockLength = 3600;
-    project.maximumGap = 2 * o.sampleDistance;
-}
-
 vec<vec<std::string> > Recordings(const SyntheticProject& p) {
     vec<vec<std::string> > r;
     for (const auto& rec : p.recordings) r.push_back(vec<std::string>(rec.begin(), rec.end()));
@@ -186,7 +169,7 @@ int main(int argc, char** argv) {
         g_options = MemoryOptions(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoll(argv[5]));
         g_options.writeFiles = false;
         g_data = WriteSyntheticProject(g_options);
-        UseDataSource(g_data, g_options);
+        UseSyntheticDataSource(g_data, 2 * g_options.sampleDistance);
         QuietLog quiet;
         return ReadAndSmooth(60 * g_options.sampleDistance) > 0 ? 0 : 1;
     }
@@ -203,7 +186,7 @@ int main(int argc, char** argv) {
     }
     g_options.dir = dataDir + "/speed";
     g_data = PrepareSyntheticProject(g_options);
-    UseDataSource(g_data, g_options);
+    UseSyntheticDataSource(g_data, 2 * g_options.sampleDistance);
 
     // A warm page cache: every file read once before the first timing.
     {
