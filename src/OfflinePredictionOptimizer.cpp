@@ -9,6 +9,8 @@
 
 OfflinePredictionOptimizer::OfflinePredictionOptimizer(Patient& patient, PredictionResults<Parameter>* results)
     : OfflinePredictionAnalyzer(patient, results) {
+    // Nothing this analyzer writes or chooses by reads the false-alarm windows.
+    results->keepFalseAlarmTimes = false;
     ResizeResults();
 }
 

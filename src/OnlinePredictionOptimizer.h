@@ -19,6 +19,8 @@ class OnlinePredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
 public:
     OnlinePredictionOptimizer(const Patient& patient, PredictionResults<P>* results)
         : OnlinePredictionAnalyzer<S, P>(patient, results) {
+        // Nothing this analyzer writes or chooses by reads the false-alarm windows.
+        results->keepFalseAlarmTimes = false;
         analyzeLog.log("Constructor!");
     }
 

@@ -38,6 +38,10 @@ public:
     void Resize(int features, int SPHs, int SOPs, int constraints, int thresholds) override;
     // Appends the false-alarm windows, so it must run once per parameter.
     void CalcFPRsTFWs(int f);
+    // Analyzers that never look at a parameter's false-alarm windows clear this:
+    // the free time is then summed from one reused scratch list, instead of keeping
+    // a window per false alarm of every combination.
+    bool keepFalseAlarmTimes = true;
     void CalcSensitivities(int f);
     void CalcBestThresholds(int f);
     void CalcBestFeatures();
@@ -54,6 +58,8 @@ private:
     template <class Candidates>
     static size_t ChooseBest(const Candidates& candidates, size_t count, int m, bool forFeatures);
     static void StampConstraint(P* p, int m);
+
+    vec<TimePeriod> m_windowsScratch;
 };
 
 template <class P>
@@ -124,9 +130,11 @@ void PredictionResults<P>::CalcFPRsTFWs(int f) {
             const time_t window = project.SOPs[o] + project.SPHs[h];
             const vec<TimePeriod>& interIctal = interIctalPeriods[h][o];
             for (P* p : parameterSet[f][h][o][0]) {
-                p->falseAlarmTimes.reserve(p->falseAlarmTimes.size() + p->incorrects.size());
-                for (long a : p->incorrects) p->falseAlarmTimes.push_back(TimePeriod(a, a + window));
-                const time_t freeTime = SumPeriodsWithout(interIctal, p->falseAlarmTimes);
+                vec<TimePeriod>& windows = keepFalseAlarmTimes ? p->falseAlarmTimes : m_windowsScratch;
+                if (!keepFalseAlarmTimes) windows.clear();
+                windows.reserve(windows.size() + p->incorrects.size());
+                for (long a : p->incorrects) windows.push_back(TimePeriod(a, a + window));
+                const time_t freeTime = SumPeriodsWithout(interIctal, windows);
                 p->FPR = static_cast<double>(p->incorrects.size()) * 3600.0 / static_cast<double>(freeTime);
                 p->CalcTFW();
             }

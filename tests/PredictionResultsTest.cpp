@@ -193,6 +193,28 @@ TEST_F(PredictionResultsTest, FalseAlarmWindowsUseTheProjectsSOPAndSPHOfTheirSlo
     EXPECT_EQ(p.TFW, 0);  // the parameter's own SOP and SPH, which nobody set
 }
 
+// Without kept windows each parameter's free time must come from its own false
+// alarms only, never from those of the parameter before it.
+TEST_F(PredictionResultsTest, FPRsAreTheSameWhetherTheWindowsAreKeptOrNot) {
+    const vec<vec<long> > falseAlarms = {{100, 200, 300, 700}, {}, {450}, {100, 130}};
+    vec<double> FPRs[2];
+    for (bool keep : {true, false}) {
+        PredictionResults<Parameter> r;
+        r.keepFalseAlarmTimes = keep;
+        r.Resize(1, 1, 1, 1, static_cast<int>(falseAlarms.size()));
+        r.interIctalPeriods[0][0] = {{0, 1000}, {1200, 2000}};
+        for (size_t t = 0; t < falseAlarms.size(); ++t)
+            for (long a : falseAlarms[t]) r.parameterSet[0][0][0][0][t]->AddIncorrectAlarm(a, -1);
+        r.CalcFPRsTFWs(0);
+        for (Parameter* p : r.parameterSet[0][0][0][0]) {
+            FPRs[keep].push_back(p->FPR);
+            EXPECT_EQ(p->falseAlarmTimes.size(), keep ? p->incorrects.size() : 0u);
+        }
+    }
+    EXPECT_EQ(FPRs[0], FPRs[1]);
+    EXPECT_DOUBLE_EQ(FPRs[0][2], 3600.0 / (449 + 489 + 800));  // window [450, 510]
+}
+
 TEST_F(PredictionResultsTest, FreeTimeSweepAgreesWithSubtractingWindowByWindow) {
     std::mt19937 rng(2024);
     auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(rng); };
@@ -226,6 +248,13 @@ struct ChoiceCase {
     ConstraintType constraint = constrainFPR;
 };
 
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "f" + to_string.
+std::string FeatureName(size_t index) {
+    std::string name = "f";
+    name += std::to_string(index);
+    return name;
+}
+
 void SetCandidate(Parameter& p, const Candidate& c, size_t index) {
     for (size_t k = 0; k < c.corrects; ++k) p.AddCorrectAlarm(static_cast<long>(k), -1);
     if (project.constraintType == constrainTFW)
@@ -233,7 +262,7 @@ void SetCandidate(Parameter& p, const Candidate& c, size_t index) {
     else
         p.FPR = c.value;
     p.SetThreshold(static_cast<double>(index));
-    p.SetFeature("f" + std::to_string(index));
+    p.SetFeature(FeatureName(index));
 }
 
 // Limits: FPR 1.0 per hour, TFW 3600 s.
@@ -329,7 +358,7 @@ TEST_F(PredictionResultsTest, BestFeatureKeepsToTheLimitAndStaysWhenAllAreOver) 
         }
         r.CalcBestFeatures();
         const Parameter& best = *r.bestFeatures[0][0][0][0][0];
-        EXPECT_EQ(best.feature, "f" + std::to_string(c.best)) << c.what;
+        EXPECT_EQ(best.feature, FeatureName(c.best)) << c.what;
         EXPECT_EQ(best.FPRmax, 0.75) << c.what;
     }
 }
