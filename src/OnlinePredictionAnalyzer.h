@@ -64,6 +64,16 @@ protected:
 private:
     void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
     void Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
+    // Joins the alarms of feature f and threshold t over the blocks into m_joined,
+    // if the base system may take them as one list: rising strictly from block to
+    // block and none after the end of its block.
+    bool JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count, std::size_t f, std::size_t t);
+    // Replays the joined alarms and the seizures up to end into a system of the base kind.
+    void ReplayJoined(PredictionSystem* system, time_t end);
+    // Alarms from first on that the system ignores: those within its quiet time and
+    // before the next seizure, when they rise strictly from after its last alarm.
+    std::size_t SkipIgnored(const PredictionSystem& system, const long* alarms, std::size_t first, std::size_t n,
+                            time_t bound, int nextSeizure) const;
     static time_t QuietUntil(const PredictionSystem& system);
     // Whether the system, of the base kind, would ignore every alarm of the list.
     static bool IgnoresAll(const S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
@@ -72,8 +82,9 @@ private:
     // operations that follow the last block call it before they look at bookings.
     void CatchUpSystems();
 
+    std::vector<long> m_joined;           // alarms of one feature and threshold over the blocks of a batch
     int m_seizuresBeforeReplayedEnd = 0;  // every system has been given these seizures
-    time_t m_replayedEnd = 0;             // end of the last block replayed
+    time_t m_replayedEnd = std::numeric_limits<time_t>::min();  // end of the last block replayed
     bool m_systemsBehind = false;         // some system was passed over since
 };
 
@@ -144,15 +155,19 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
     if (count == 0) return;
     // A system of the base kind that gets no seizure in a block and no alarm it
     // would not ignore only sees the data start and end there, which move it on in
-    // time and nothing else: the next signal it gets does the same. So it is passed
-    // over and only brought to the end of the data after the last block
-    // (CatchUpSystems).
+    // time and nothing else: the next signal it gets does the same, as long as time
+    // does not go back. So it is passed over and only brought to the end of the
+    // data after the last block (CatchUpSystems). Blocks that start before the end
+    // of the one before them are replayed signal by signal.
+    if (blocks[0]->startTime < m_replayedEnd) CatchUpSystems();
+    bool inOrder = true;
+    for (std::size_t b = 1; b < count; ++b) inOrder = inOrder && blocks[b]->startTime >= blocks[b - 1]->endTime;
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     std::vector<char> passOverQuiet(count);
     for (std::size_t b = 0; b < count; ++b) {
         int due = m_seizuresBeforeReplayedEnd;
         while (due < static_cast<int>(seizures.size()) && seizures[due].startTime < blocks[b]->endTime) ++due;
-        passOverQuiet[b] = std::is_same_v<S, PredictionSystem> && due == m_seizuresBeforeReplayedEnd;
+        passOverQuiet[b] = std::is_same_v<S, PredictionSystem> && inOrder && due == m_seizuresBeforeReplayedEnd;
         m_seizuresBeforeReplayedEnd = due;
     }
     m_replayedEnd = blocks[count - 1]->endTime;
@@ -164,6 +179,17 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
         auto& byFeature = m_predictionSystems[f];
         if (byFeature.empty() || byFeature[0].empty()) continue;
         for (std::size_t t = 0; t < byFeature[0][0][0].size(); ++t) {
+            if constexpr (std::is_same_v<S, PredictionSystem>) {
+                // The data starts and ends of the base system only move it on in
+                // time, which its next alarm or seizure does as well; so the blocks
+                // can be replayed as one list and the data end given at the finish.
+                if (inOrder && JoinAlarms(blocks, count, f, t)) {
+                    for (auto& bySPH : byFeature)
+                        for (auto& bySOP : bySPH) ReplayJoined(bySOP[0][t], m_replayedEnd);
+                    m_systemsBehind = true;
+                    continue;
+                }
+            }
             for (std::size_t b = 0; b < count; ++b) {
                 const vec<long>& list = blocks[b]->data[f].times[t];
                 strictlyRise[b] = std::adjacent_find(list.begin(), list.end(), [](long x, long y) {
@@ -246,23 +272,9 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, 
     std::size_t i = 0;
     while (i < n) {
         if constexpr (std::is_same_v<S, PredictionSystem>) {
-            // Only alarms after the one that started the warning can be passed over
-            // unseen: a repeated or earlier one has to reach the system and be reported.
-            if (alarmsStrictlyRise && alarms[i] > system->lastAlarmTime) {
-                time_t bound = std::min<time_t>(QuietUntil(*system), block.endTime);
-                if (k < seizureCount) bound = std::min<time_t>(bound, seizures[k].startTime - 1);
-                if (alarms[i] <= bound) {
-                    // Galloping: a warning usually passes over a few alarms only.
-                    std::size_t step = 1;
-                    while (i + step < n && alarms[i + step] <= bound) {
-                        i += step;
-                        step *= 2;
-                    }
-                    const auto from = alarms.begin() + static_cast<std::ptrdiff_t>(i + 1);
-                    const auto to = alarms.begin() + static_cast<std::ptrdiff_t>(std::min(i + step, n));
-                    i = static_cast<std::size_t>(std::upper_bound(from, to, bound) - alarms.begin());
-                    if (i == n) break;
-                }
+            if (alarmsStrictlyRise) {
+                i = SkipIgnored(*system, alarms.data(), i, n, block.endTime, k);
+                if (i == n) break;
             }
         }
         const time_t a = alarms[i];
@@ -272,6 +284,66 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, 
     }
     while (k < seizureCount && seizures[k].startTime < block.endTime) signalSeizure();
     system->SignalDataEnd(block.endTime);
+}
+
+template <class S, class P>
+std::size_t OnlinePredictionAnalyzer<S, P>::SkipIgnored(const PredictionSystem& system, const long* alarms,
+                                                        std::size_t i, std::size_t n, time_t bound,
+                                                        int nextSeizure) const {
+    // Only alarms after the one that started the warning can be passed over
+    // unseen: a repeated or earlier one has to reach the system and be reported.
+    if (alarms[i] <= system.lastAlarmTime) return i;
+    const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    bound = std::min<time_t>(bound, QuietUntil(system));
+    if (nextSeizure < static_cast<int>(seizures.size()))
+        bound = std::min<time_t>(bound, seizures[nextSeizure].startTime - 1);
+    if (alarms[i] > bound) return i;
+    // Galloping: a warning usually passes over a few alarms only.
+    std::size_t step = 1;
+    while (i + step < n && alarms[i + step] <= bound) {
+        i += step;
+        step *= 2;
+    }
+    return static_cast<std::size_t>(std::upper_bound(alarms + i + 1, alarms + std::min(i + step, n), bound) - alarms);
+}
+
+template <class S, class P>
+bool OnlinePredictionAnalyzer<S, P>::JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count,
+                                                std::size_t f, std::size_t t) {
+    m_joined.clear();
+    for (std::size_t b = 0; b < count; ++b) {
+        const vec<long>& list = blocks[b]->data[f].times[t];
+        if (list.empty()) continue;
+        if (!m_joined.empty() && list.front() <= m_joined.back()) return false;
+        if (list.back() > blocks[b]->endTime) return false;
+        const std::size_t from = m_joined.size();
+        m_joined.insert(m_joined.end(), list.begin(), list.end());
+        for (std::size_t k = from + 1; k < m_joined.size(); ++k)
+            if (m_joined[k] <= m_joined[k - 1]) return false;
+    }
+    return true;
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::ReplayJoined(PredictionSystem* system, time_t end) {
+    const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    const int seizureCount = static_cast<int>(seizures.size());
+    const long* alarms = m_joined.data();
+    const std::size_t n = m_joined.size();
+    int k = system->GetLastSeizure() + 1;
+    auto signalSeizure = [&]() {
+        system->SignalSeizure(seizures[k]);
+        system->SetLastSeizure(k);
+        ++k;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        i = SkipIgnored(*system, alarms, i, n, std::numeric_limits<time_t>::max(), k);
+        if (i == n) break;
+        const time_t a = alarms[i];
+        while (k < seizureCount && seizures[k].startTime <= a) signalSeizure();
+        system->SignalAlarm(a, -1);
+    }
+    while (k < seizureCount && seizures[k].startTime < end) signalSeizure();
 }
 
 template <class S, class P>

@@ -228,8 +228,9 @@ TEST_F(OnlineAnalyzer, PassingOverWhatASystemIgnoresBooksExactlyWhatSignallingEv
         project.timeAfterSeizure = uniform(0, 80);
         project.dataSources[0].thresholds = {1, 2, 3};
 
-        // Blocks with gaps; crossings dense, sparse or absent; seizures anywhere,
-        // also at crossing times, block ends and in gaps, or in none of the blocks.
+        // Blocks with gaps or overlapping; crossings dense, sparse or absent;
+        // seizures anywhere, also at crossing times, block ends and in gaps, or in
+        // none of the blocks.
         PredictionResults<Parameter> fast, reference;
         Size(fast);
         Size(reference);
@@ -244,7 +245,9 @@ TEST_F(OnlineAnalyzer, PassingOverWhatASystemIgnoresBooksExactlyWhatSignallingEv
                     if (uniform(0, 99) < density) list.push_back(a);
             }
             fast.breakThroughBlocks.push_back(Crossings(start, end, lists));
-            t = end + 1 + (uniform(0, 2) == 0 ? uniform(0, 100) : 0);
+            // Now and then the next block starts before this one ends, so that
+            // alarms repeat or go back from one block to the next.
+            t = uniform(0, 7) == 0 ? end - uniform(0, 10) : end + 1 + (uniform(0, 2) == 0 ? uniform(0, 100) : 0);
         }
         patient.realSeizures.clear();
         for (time_t s = uniform(0, 60); s < t + 40; s += uniform(1, 400)) {
