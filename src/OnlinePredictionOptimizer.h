@@ -34,11 +34,14 @@ public:
     void WriteResults(bool withTimes);
 
 private:
-    // Blocks are replayed a few at a time, each system taking them in a row: a
+    // Blocks are replayed many at a time, each system taking them in a row: a
     // system, its parameter and the end of its alarm lists then stay at hand from
-    // one alarm to the next instead of being fetched again for every block.
-    static constexpr std::size_t kReplayBatch = 32;
+    // one alarm to the next instead of being fetched again for every block, which
+    // with many combinations costs more than the alarms themselves. A batch ends
+    // once its crossing lists hold about 4 M times (32 MB).
+    static constexpr std::size_t kReplayCrossings = std::size_t{1} << 22;
     void ReplayNewBlocks() {
+        m_pendingCrossings = 0;
         auto& crossings = this->m_results->breakThroughBlocks;
         const std::size_t blocks = crossings.size();
         this->ProcessSignals(m_replayedBlocks, blocks);
@@ -54,6 +57,7 @@ private:
                type == DirectCombinedOptimizingOr || type == DirectCombinedOptimizingAnd;
     }
     std::size_t m_replayedBlocks = 0;
+    std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 
     // Gives every parameter of the entire set the number of used seizures and the
     // inter-ictal time of its SPH and SOP.
@@ -127,7 +131,9 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
     analyzeLog.log("AnalyzeNewBlock!");
     this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
     analyzeLog.log("Processing signals");
-    if (this->m_results->breakThroughBlocks.size() - m_replayedBlocks >= kReplayBatch) ReplayNewBlocks();
+    for (const BreakThroughs& feature : this->m_results->breakThroughBlocks.back().data)
+        for (const vec<long>& list : feature.times) m_pendingCrossings += list.size();
+    if (m_pendingCrossings >= kReplayCrossings) ReplayNewBlocks();
     analyzeLog.log("Processed signals");
 }
 
