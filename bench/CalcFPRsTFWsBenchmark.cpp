@@ -33,10 +33,10 @@ vec<TimePeriod> MakePeriods(long m) {
 
 // n false alarms in time order spread over m periods, so that their density stays
 // the same when both grow.
-vec<long> MakeAlarms(long n, long m, unsigned seed) {
+AlarmList MakeAlarms(long n, long m, unsigned seed) {
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<long> at(0, m * (kPeriodLength + kGap));
-    vec<long> alarms;
+    AlarmList alarms;
     for (long k = 0; k < n; ++k) alarms.push_back(at(rng));
     std::sort(alarms.begin(), alarms.end());
     return alarms;

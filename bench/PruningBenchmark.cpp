@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kParameters = 16;
 
-vec<long> SortedTimes(long count, long span, std::mt19937_64& rng) {
+AlarmList SortedTimes(long count, long span, std::mt19937_64& rng) {
     std::uniform_int_distribution<long> at(0, span);
-    vec<long> times;
+    AlarmList times;
     for (long k = 0; k < count; ++k) times.push_back(at(rng));
     std::sort(times.begin(), times.end());
     return times;
@@ -30,7 +30,7 @@ void BM_RemoveUnpredictableSeizuresAndFalseFalseAlarms(benchmark::State& state) 
         (k % 4 == 0 ? leftAside : seizures).push_back(TimePeriod(s, s + 120));
         interIctal.push_back(TimePeriod(k * 21000, k * 21000 + 19999));
     }
-    vec<vec<long> > corrects, incorrects;
+    vec<AlarmList> corrects, incorrects;
     for (int t = 0; t < kParameters; ++t) {
         corrects.push_back(SortedTimes(n / 2, span, rng));
         incorrects.push_back(SortedTimes(n / 2, span, rng));

@@ -93,13 +93,13 @@ void Parameter::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<TimePer
 void Parameter::ExtraDataLine(ParameterSetType, size_t, std::ofstream&) {}
 
 void Parameter::TimesString(std::ofstream& file) {
-    for (const vec<long>* list : {&corrects, &incorrects, &correctsAndCombDiffs, &incorrectsAndCombDiffs}) {
+    for (const AlarmList* list : {&corrects, &incorrects, &correctsAndCombDiffs, &incorrectsAndCombDiffs}) {
         file << "\t";
         WriteAlarmList(file, *list);
     }
 }
 
-void Parameter::KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep) {
+void Parameter::KeepFlagged(AlarmList& list, AlarmList& side, const vec<char>& keep) {
     // The side list follows the alarm list position by position as far as it
     // reaches; entries beyond the alarm list are left as they are.
     const size_t paired = std::min(list.size(), side.size());

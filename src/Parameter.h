@@ -8,6 +8,7 @@
 
 #include "ParameterSet.h"
 #include "Period.h"
+#include "helpers/AlarmList.h"
 #include "helpers/svector.h"
 
 class Parameter {
@@ -57,10 +58,10 @@ public:
     double TFWmax;
     double FPRmax;
     double threshold;
-    vec<long> corrects;
-    vec<long> incorrects;
-    vec<long> correctsAndCombDiffs;
-    vec<long> incorrectsAndCombDiffs;
+    AlarmList corrects;
+    AlarmList incorrects;
+    AlarmList correctsAndCombDiffs;
+    AlarmList incorrectsAndCombDiffs;
     vec<TimePeriod> falseAlarmTimes;
     int usedSeizures;
     double sensitivity;
@@ -71,5 +72,5 @@ public:
 protected:
     // Erases the entries of list whose flag is false, keeping the order; side, where
     // it holds an entry at the same position, loses that entry too.
-    static void KeepFlagged(vec<long>& list, vec<long>& side, const vec<char>& keep);
+    static void KeepFlagged(AlarmList& list, AlarmList& side, const vec<char>& keep);
 };

@@ -50,7 +50,7 @@ void ParameterDovid::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<Ti
 }
 
 namespace {
-void WriteProlongedChainEnds(std::ofstream& file, const vec<long>& alarms, const vec<long>& chainEnds) {
+void WriteProlongedChainEnds(std::ofstream& file, const AlarmList& alarms, const AlarmList& chainEnds) {
     bool any = false;
     for (size_t i = 0; i < chainEnds.size(); ++i) {
         if (chainEnds[i] == alarms[i]) continue;

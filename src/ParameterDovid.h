@@ -27,6 +27,6 @@ public:
     // prolonged correct and false alarms.
     void ExtraDataLine(ParameterSetType type, size_t num, std::ofstream& file) override;
 
-    vec<long> connectedCorrects;
-    vec<long> connectedIncorrects;
+    AlarmList connectedCorrects;
+    AlarmList connectedIncorrects;
 };

@@ -4,7 +4,7 @@
 
 #include "helpers.h"
 
-void WriteAlarmList(std::ostream& os, const vec<long>& list) {
+void WriteAlarmList(std::ostream& os, const AlarmList& list) {
     if (list.empty()) {
         os << "-1";
         return;

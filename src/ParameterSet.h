@@ -11,12 +11,13 @@
 
 #include "AnalysisProject.h"
 #include "Log.h"
+#include "helpers/AlarmList.h"
 #include "helpers/svector.h"
 
 enum ParameterSetType { EntireSet = 0, BestThresholdsSet = 1, BestFeaturesSet = 2, Undefined = 3 };
 
 // A list of alarm times as the result files show it: joined by ";", or -1 when empty.
-void WriteAlarmList(std::ostream& os, const vec<long>& list);
+void WriteAlarmList(std::ostream& os, const AlarmList& list);
 
 // Escapes the characters that would break XML text or a quoted attribute value.
 std::string EscapeXml(const std::string& text);

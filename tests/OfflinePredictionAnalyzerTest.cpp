@@ -187,14 +187,14 @@ protected:
 
 TEST_F(CategorizeTest, FalseAlarmsInInterIctalTimeCloseTheRefractoryTime) {
     Parameter& p = Categorize({{0, 1000}}, {}, {}, {{100, 150, 180, 181}});
-    EXPECT_EQ(p.incorrects, vec<long>({100, 181}));
+    EXPECT_EQ(p.incorrects, AlarmList({100, 181}));
     EXPECT_TRUE(p.corrects.empty());
     EXPECT_TRUE(p.incorrectsAndCombDiffs.empty());
 }
 
 TEST_F(CategorizeTest, TheRefractoryTimeCarriesOverToTheNextBlock) {
     Parameter& p = Categorize({{0, 1000}}, {}, {}, {{100}, {150}, {180, 300}});
-    EXPECT_EQ(p.incorrects, vec<long>({100, 300}));
+    EXPECT_EQ(p.incorrects, AlarmList({100, 300}));
 }
 
 TEST_F(CategorizeTest, TheCorrectWindowIsClosedAtBothEnds) {
@@ -214,7 +214,7 @@ TEST_F(CategorizeTest, TheCorrectWindowIsClosedAtBothEnds) {
 TEST_F(CategorizeTest, InterIctalTimeIsTestedBeforeTheCorrectWindow) {
     // Periods overlap only when set up by hand, but the order must still hold.
     Parameter& p = Categorize({{0, 480}}, {{470, 560}}, {{500, 510}}, {{475}});
-    EXPECT_EQ(p.incorrects, vec<long>({475}));
+    EXPECT_EQ(p.incorrects, AlarmList({475}));
     EXPECT_TRUE(p.corrects.empty());
 }
 
@@ -224,13 +224,13 @@ TEST_F(CategorizeTest, CorrectAlarmsCloseTheRefractoryTimeAndCrossingsCountingNe
     // (correct for the second seizure) is taken; 575 + 80 then passes over 600.
     Parameter& p = Categorize({{0, 469}, {661, 2000}}, {{470, 560}, {570, 660}}, {{500, 510}, {600, 610}},
                               {{400, 495, 575, 600, 700}});
-    EXPECT_EQ(p.incorrects, vec<long>({400, 700}));
-    EXPECT_EQ(p.corrects, vec<long>({575}));
+    EXPECT_EQ(p.incorrects, AlarmList({400, 700}));
+    EXPECT_EQ(p.corrects, AlarmList({575}));
 }
 
 TEST_F(CategorizeTest, TheSeizureThatMakesAnAlarmCorrectMayLieInAnotherWindow) {
     Parameter& p = Categorize({}, {{470, 560}, {565, 660}}, {{500, 510}, {575, 580}}, {{555}});
-    EXPECT_EQ(p.corrects, vec<long>({555}));
+    EXPECT_EQ(p.corrects, AlarmList({555}));
 }
 
 TEST_F(OfflinePredictionAnalyzerTest, CategorizeAlarmsKeepsEveryParameterApart) {
@@ -255,15 +255,15 @@ TEST_F(OfflinePredictionAnalyzerTest, CategorizeAlarmsKeepsEveryParameterApart) 
 
     auto p = [&](int f, int h, int t) -> Parameter& { return *results.parameterSet[f][h][0][0][t]; };
     // SPH 10: 100 false (passes over to 180), 450 false (to 530), 480 passed over.
-    EXPECT_EQ(p(0, 0, 0).incorrects, vec<long>({100, 450}));
+    EXPECT_EQ(p(0, 0, 0).incorrects, AlarmList({100, 450}));
     EXPECT_TRUE(p(0, 0, 0).corrects.empty());
     // SPH 40 (window [a + 40, a + 60]): 450 is correct and passes over 480.
-    EXPECT_EQ(p(0, 1, 0).incorrects, vec<long>({100}));
-    EXPECT_EQ(p(0, 1, 0).corrects, vec<long>({450}));
-    EXPECT_EQ(p(0, 0, 1).incorrects, vec<long>({100}));
+    EXPECT_EQ(p(0, 1, 0).incorrects, AlarmList({100}));
+    EXPECT_EQ(p(0, 1, 0).corrects, AlarmList({450}));
+    EXPECT_EQ(p(0, 0, 1).incorrects, AlarmList({100}));
     EXPECT_TRUE(p(1, 0, 0).incorrects.empty() && p(1, 0, 0).corrects.empty());
-    EXPECT_EQ(p(1, 0, 1).incorrects, vec<long>({460}));  // inter-ictal for SPH 10
-    EXPECT_EQ(p(1, 1, 1).corrects, vec<long>({460}));    // for SPH 40, 500 lies in [500, 520]
+    EXPECT_EQ(p(1, 0, 1).incorrects, AlarmList({460}));  // inter-ictal for SPH 10
+    EXPECT_EQ(p(1, 1, 1).corrects, AlarmList({460}));    // for SPH 40, 500 lies in [500, 520]
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Times = vec<long>;
+using Times = AlarmList;
 
 TEST(ParameterDovid, BookingsCarryTheChainEndAndLeaveTheSideListsAlone) {
     ParameterDovid p;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Times = vec<long>;
+using Times = AlarmList;
 
 // A set of the given shape holding new parameters that it deletes at its end.
 template <class P>

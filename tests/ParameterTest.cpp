@@ -10,7 +10,7 @@
 
 namespace {
 
-using Times = vec<long>;
+using Times = AlarmList;
 
 void ExpectDefaults(const Parameter& p) {
     EXPECT_EQ(p.feature, "");

@@ -4,7 +4,7 @@
 
 namespace {
 
-using Times = vec<long>;
+using Times = AlarmList;
 using State = PredictionSystem::PredictionState;
 using Replayed = ReplayedSystem<PredictionSystemQuandel, Parameter>;
 

@@ -16,24 +16,24 @@ namespace svector_detail {
 }
 }  // namespace svector_detail
 
-template <class T>
-class vec : public std::vector<T> {
+template <class T, class A = std::allocator<T> >
+class vec : public std::vector<T, A> {
 public:
-    using std::vector<T>::vector;
+    using std::vector<T, A>::vector;
     vec() = default;
     vec(const vec&) = default;
     vec(vec&&) = default;
     vec& operator=(const vec&) = default;
     vec& operator=(vec&&) = default;
 
-    typename std::vector<T>::reference operator[](std::uint32_t i) {
+    typename std::vector<T, A>::reference operator[](std::uint32_t i) {
         if (i >= this->size()) [[unlikely]]
             svector_detail::ForbiddenAccess(i, this->size());
-        return std::vector<T>::operator[](i);
+        return std::vector<T, A>::operator[](i);
     }
-    typename std::vector<T>::const_reference operator[](std::uint32_t i) const {
+    typename std::vector<T, A>::const_reference operator[](std::uint32_t i) const {
         if (i >= this->size()) [[unlikely]]
             svector_detail::ForbiddenAccess(i, this->size());
-        return std::vector<T>::operator[](i);
+        return std::vector<T, A>::operator[](i);
     }
 };
