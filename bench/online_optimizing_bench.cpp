@@ -173,14 +173,18 @@ void WarmCache(const SyntheticProject& p) {
         }
 }
 
-Measure Best(int runs, const std::function<void()>& fn) {
-    Measure best;
-    for (int i = 0; i < runs; ++i) {
-        const Measure m = InChild(fn);
-        if (!m.ok) return m;
-        if (i == 0 || m.seconds < best.seconds) best = m;
-    }
-    return best;
+// The best of several runs of each, taken in turns: on a shared machine the speed
+// drifts over minutes, and a ratio of runs far apart in time would measure that.
+std::pair<Measure, Measure> BestOfEach(int runs, const std::function<void()>& first,
+                                       const std::function<void()>& second) {
+    Measure best[2];
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const Measure m = InChild(k == 0 ? first : second);
+            if (!m.ok) return {m, m};
+            if (i == 0 || m.seconds < best[k].seconds) best[k] = m;
+        }
+    return {best[0], best[1]};
 }
 
 }  // namespace
@@ -188,7 +192,7 @@ Measure Best(int runs, const std::function<void()>& fn) {
 int main(int argc, char** argv) {
     std::string dataDir = "/tmp/calvorin-online-bench";
     std::string only;
-    int runs = 2;
+    int runs = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 < argc && a == "--data-dir") dataDir = argv[++i];
@@ -206,8 +210,7 @@ int main(int argc, char** argv) {
         const SyntheticProject p = PrepareSyntheticProject(Options(s, dir));
         WriteProjectFile(s, p, dir);
         WarmCache(p);
-        const Measure read = Best(runs, [&] { ReadAndSmooth(p); });
-        const Measure whole = Best(runs, [&] { af.Start(dir); });
+        const auto [read, whole] = BestOfEach(runs, [&] { ReadAndSmooth(p); }, [&] { af.Start(dir); });
         if (!read.ok || !whole.ok) {
             std::fprintf(stderr, "%s: a run failed\n", s.name);
             return 1;
