@@ -58,7 +58,7 @@ void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, Bre
     const std::size_t F = dataSource.featureSet.size();
     const std::size_t T = dataSource.thresholds.size();
     out.data.assign(F, BreakThroughs());
-    for (auto& b : out.data) b.times.assign(T, vec<long>());
+    for (auto& b : out.data) b.times.assign(T, AlarmList());
 
     const long S = std::max<long>(0, static_cast<long>(dataSource.stayAboveBelowTime));
 
@@ -151,7 +151,7 @@ void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, Bre
         }
         std::fill(perThreshold.begin(), perThreshold.end(), 0);
         for (const auto& h : hits) ++perThreshold[h.first];
-        vec<vec<long> >& times = out.data[f].times;
+        vec<AlarmList>& times = out.data[f].times;
         for (std::size_t t = 0; t < T; ++t) times[t].reserve(perThreshold[t]);
         for (const auto& [t, time] : hits) times[t].push_back(time);
     }

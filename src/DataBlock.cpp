@@ -8,7 +8,7 @@
 std::ostream& operator<<(std::ostream& os, const BreakthroughBlock& bTB) {
     const DataSource& dataSource = project.dataSources[bTB.source];
     for (std::uint32_t f = 0; f < bTB.data.size(); ++f) {
-        const vec<vec<long> >& times = bTB.data[f].times;
+        const vec<AlarmList>& times = bTB.data[f].times;
         for (std::uint32_t t = 0; t < times.size(); ++t) {
             if (times[t].empty()) continue;
             os << dataSource.featureSet[f].getAbbreviation() << '\t' << dataSource.thresholds[t];

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "helpers/AlarmList.h"
 #include "helpers/svector.h"
 
 template <class T>
@@ -35,7 +36,7 @@ public:
 
 struct BreakThroughs {
     // times[k]: the crossing times found for the data source's k-th threshold.
-    vec<vec<long> > times;
+    vec<AlarmList> times;
 };
 
 typedef AnalysisBlock<vec<double> > DataBlock;

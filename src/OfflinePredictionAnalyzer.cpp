@@ -77,7 +77,7 @@ void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
         }
 
     for (size_t f = 0; f < F; ++f) {
-        const vec<vec<long> >& crossings = bTBlock.data[f].times;
+        const vec<AlarmList>& crossings = bTBlock.data[f].times;
         for (size_t h = 0; h < H; ++h)
             for (size_t o = 0; o < O; ++o) {
                 const time_t SPH = project.SPHs[h], SOP = project.SOPs[o];

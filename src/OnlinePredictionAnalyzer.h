@@ -63,7 +63,7 @@ protected:
 
 private:
     void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
-    void Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
+    void Replay(S* system, const AlarmList& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
     // Joins the alarms of feature f and threshold t over the blocks into m_joined,
     // if the base system may take them as one list: rising strictly from block to
     // block and none after the end of its block.
@@ -76,7 +76,7 @@ private:
                             time_t bound, int nextSeizure) const;
     static time_t QuietUntil(const PredictionSystem& system);
     // Whether the system, of the base kind, would ignore every alarm of the list.
-    static bool IgnoresAll(const S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+    static bool IgnoresAll(const S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
                            const BreakthroughBlock& block);
     // Gives every system passed over the data end of the last block replayed; the
     // operations that follow the last block call it before they look at bookings.
@@ -191,7 +191,7 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
                 }
             }
             for (std::size_t b = 0; b < count; ++b) {
-                const vec<long>& list = blocks[b]->data[f].times[t];
+                const AlarmList& list = blocks[b]->data[f].times[t];
                 strictlyRise[b] = std::adjacent_find(list.begin(), list.end(), [](long x, long y) {
                                       return y <= x;
                                   }) == list.end();
@@ -200,7 +200,7 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
                 for (auto& bySOP : bySPH) {
                     S* system = bySOP[0][t];
                     for (std::size_t b = 0; b < count; ++b) {
-                        const vec<long>& list = blocks[b]->data[f].times[t];
+                        const AlarmList& list = blocks[b]->data[f].times[t];
                         if (passOverQuiet[b] && (list.empty() || IgnoresAll(system, list, strictlyRise[b] != 0,
                                                                              *blocks[b]))) {
                             m_systemsBehind = true;
@@ -244,7 +244,7 @@ time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system
 }
 
 template <class S, class P>
-bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
                                                 const BreakthroughBlock& block) {
     if constexpr (std::is_same_v<S, PredictionSystem>) {
         return alarmsStrictlyRise && alarms.front() > system->lastAlarmTime &&
@@ -255,7 +255,7 @@ bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const vec<long>
 }
 
 template <class S, class P>
-void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const vec<long>& alarms, bool alarmsStrictlyRise,
+void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
                                             const BreakthroughBlock& block) {
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     const int seizureCount = static_cast<int>(seizures.size());
@@ -298,13 +298,17 @@ std::size_t OnlinePredictionAnalyzer<S, P>::SkipIgnored(const PredictionSystem& 
     if (nextSeizure < static_cast<int>(seizures.size()))
         bound = std::min<time_t>(bound, seizures[nextSeizure].startTime - 1);
     if (alarms[i] > bound) return i;
-    // Galloping: a warning usually passes over a few alarms only.
-    std::size_t step = 1;
+    // A warning usually passes over a few alarms only: those are looked at one by
+    // one, longer runs are galloped over.
+    const std::size_t near = std::min(n, i + 16);
+    for (++i; i < near; ++i)
+        if (alarms[i] > bound) return i;
+    std::size_t step = 16;
     while (i + step < n && alarms[i + step] <= bound) {
         i += step;
         step *= 2;
     }
-    return static_cast<std::size_t>(std::upper_bound(alarms + i + 1, alarms + std::min(i + step, n), bound) - alarms);
+    return static_cast<std::size_t>(std::upper_bound(alarms + i, alarms + std::min(i + step, n), bound) - alarms);
 }
 
 template <class S, class P>
@@ -312,7 +316,7 @@ bool OnlinePredictionAnalyzer<S, P>::JoinAlarms(const BreakthroughBlock* const* 
                                                 std::size_t f, std::size_t t) {
     m_joined.clear();
     for (std::size_t b = 0; b < count; ++b) {
-        const vec<long>& list = blocks[b]->data[f].times[t];
+        const AlarmList& list = blocks[b]->data[f].times[t];
         if (list.empty()) continue;
         if (!m_joined.empty() && list.front() <= m_joined.back()) return false;
         if (list.back() > blocks[b]->endTime) return false;

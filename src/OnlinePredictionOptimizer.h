@@ -132,7 +132,7 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
     this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
     analyzeLog.log("Processing signals");
     for (const BreakThroughs& feature : this->m_results->breakThroughBlocks.back().data)
-        for (const vec<long>& list : feature.times) m_pendingCrossings += list.size();
+        for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
     if (m_pendingCrossings >= kReplayCrossings) ReplayNewBlocks();
     analyzeLog.log("Processed signals");
 }

@@ -27,8 +27,8 @@ DataBlock Block(vec<vec<double> > columns, time_t start = 1000, time_t sd = 5) {
 }
 
 // The rule written out sample by sample, as an independent reference.
-vec<long> Reference(const vec<double>& d, double x, long S, time_t start, time_t sd) {
-    vec<long> out;
+AlarmList Reference(const vec<double>& d, double x, long S, time_t start, time_t sd) {
+    AlarmList out;
     const long n = static_cast<long>(d.size());
     for (long i = 1; i < n; ++i) {
         bool cand;
@@ -49,7 +49,7 @@ TEST(FindBreakthroughs, CasesAtTheLevelAndAtTheEndOfTheBlock) {
         double threshold;
         long stay;
         vec<double> values;
-        vec<long> expected;
+        AlarmList expected;
     };
     const Case cases[] = {
         {5, 2, {4, 6, 7, 8}, {1000}},
@@ -80,8 +80,8 @@ TEST(FindBreakthroughs, TakesTheHeaderButNotStartOfPeriodAndShapesFeaturesTimesT
     EXPECT_EQ(out.fileNr, 3);
     EXPECT_FALSE(out.startOfPeriod);
     ASSERT_EQ(out.data.size(), 2u);
-    EXPECT_EQ(out.data[0].times, (vec<vec<long> >{{1000}, {}, {}}));
-    EXPECT_EQ(out.data[1].times, (vec<vec<long> >{{}, {1000}, {}}));
+    EXPECT_EQ(out.data[0].times, (vec<AlarmList>{{1000}, {}, {}}));
+    EXPECT_EQ(out.data[1].times, (vec<AlarmList>{{}, {1000}, {}}));
 }
 
 TEST(FindBreakthroughs, AgreesWithTheSampleBySampleRuleOnRandomData) {

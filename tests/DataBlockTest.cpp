@@ -46,12 +46,12 @@ TEST(AnalysisBlock, CopyInformationFromTakesTheHeaderButNotTheValuesNorThePeriod
 TEST(AnalysisBlock, CopiesOwnTheirLists) {
     BreakthroughBlock original;
     original.data.resize(1);
-    original.data[0].times = {vec<long>{100, 200}};
+    original.data[0].times = {AlarmList{100, 200}};
     BreakthroughBlock copy = original;
     copy.data[0].times[0].push_back(300);
     copy.data.emplace_back();
     EXPECT_EQ(original.data.size(), 1u);
-    EXPECT_EQ(original.data[0].times[0], (vec<long>{100, 200}));
+    EXPECT_EQ(original.data[0].times[0], (AlarmList{100, 200}));
 
     DataBlock block = Source();
     DataBlock& alias = block;
@@ -68,8 +68,8 @@ TEST(AnalysisBlock, CrossingDumpHasALinePerFeatureAndThresholdWithCrossings) {
     project.dataSources[0].thresholds = {0.5, 2.0};
     BreakthroughBlock block;
     block.data.resize(2);
-    block.data[0].times = {vec<long>{0, 1236262925}, vec<long>{}};
-    block.data[1].times = {vec<long>{}, vec<long>{86400}};
+    block.data[0].times = {AlarmList{0, 1236262925}, AlarmList{}};
+    block.data[1].times = {AlarmList{}, AlarmList{86400}};
     std::ostringstream os;
     os << block;
     EXPECT_EQ(os.str(),

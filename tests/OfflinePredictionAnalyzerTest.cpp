@@ -77,13 +77,13 @@ TEST_F(OfflinePredictionAnalyzerTest, AddNewBreakthroughsAppendsOneBlockPerBlock
     EXPECT_EQ(b0.startTime, 1000);
     EXPECT_EQ(b0.endTime, 1040);
     EXPECT_EQ(b0.fileNr, 2);
-    EXPECT_EQ(b0.data[0].times[0], vec<long>({1000}));  // rise above 5 at sample 1, confirmed by 7
-    EXPECT_EQ(b0.data[0].times[1], vec<long>({1020}));  // fall below 5 at sample 3, confirmed by 1
-    EXPECT_EQ(b0.data[1].times[1], vec<long>({1000}));
+    EXPECT_EQ(b0.data[0].times[0], AlarmList({1000}));  // rise above 5 at sample 1, confirmed by 7
+    EXPECT_EQ(b0.data[0].times[1], AlarmList({1020}));  // fall below 5 at sample 3, confirmed by 1
+    EXPECT_EQ(b0.data[1].times[1], AlarmList({1000}));
     EXPECT_TRUE(b0.data[1].times[0].empty());  // the rise at sample 4 has no sample left to confirm it
     // Nothing is found between the blocks or at sample 0 of the second one.
     for (const BreakThroughs& feature : results.breakThroughBlocks[1].data)
-        for (const vec<long>& times : feature.times) EXPECT_TRUE(times.empty());
+        for (const AlarmList& times : feature.times) EXPECT_TRUE(times.empty());
 }
 
 struct PeriodsCase {
@@ -169,13 +169,13 @@ protected:
     }
 
     Parameter& Categorize(const Pairs& interIctal, const Pairs& prePost, const Pairs& used,
-                          const std::vector<vec<long> >& blocks) {
+                          const std::vector<AlarmList>& blocks) {
         results.interIctalPeriods[0][0] = Periods(interIctal);
         results.prePostIctalPeriods[0][0] = Periods(prePost);
         results.usedSeizures[0][0] = Periods(used);
         Analyzer analyzer(patient, &results);
         analyzer.ClearAnalysisTime();
-        for (const vec<long>& crossings : blocks) {
+        for (const AlarmList& crossings : blocks) {
             BreakthroughBlock b;
             b.data.resize(1);
             b.data[0].times = {crossings};

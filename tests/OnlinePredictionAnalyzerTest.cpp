@@ -57,7 +57,7 @@ protected:
                  static_cast<int>(project.dataSources[0].thresholds.size()));
     }
 
-    static BreakthroughBlock Crossings(time_t start, time_t end, vec<vec<long> > perThreshold) {
+    static BreakthroughBlock Crossings(time_t start, time_t end, vec<AlarmList> perThreshold) {
         BreakthroughBlock b;
         b.startTime = start;
         b.endTime = end;
@@ -139,7 +139,7 @@ TEST_F(OnlineAnalyzer, AddsOneCrossingBlockPerBlockThatIsLongerThanOneInstant) {
     EXPECT_EQ(b.endTime, 1015);
     EXPECT_EQ(b.fileNr, 2);
     EXPECT_EQ(b.fileNames, vec<std::string>{"rec2"});
-    EXPECT_EQ(b.data[0].times, (vec<vec<long> >{{1000}, {1005}}));
+    EXPECT_EQ(b.data[0].times, (vec<AlarmList>{{1000}, {1005}}));
 }
 
 TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
@@ -201,7 +201,7 @@ TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
 
 // The replay written out signal by signal, every alarm passed to the system.
 void ReferenceReplay(PredictionSystem& s, const vec<TimePeriod>& seizures, const BreakthroughBlock& b,
-                     const vec<long>& alarms) {
+                     const AlarmList& alarms) {
     int k = s.GetLastSeizure() + 1;
     const int n = static_cast<int>(seizures.size());
     auto signal = [&] {
@@ -238,7 +238,7 @@ TEST_F(OnlineAnalyzer, PassingOverWhatASystemIgnoresBooksExactlyWhatSignallingEv
         const int blockCount = static_cast<int>(uniform(1, 12));
         for (int i = 0; i < blockCount; ++i) {
             const time_t start = t, end = start + uniform(5, 200);
-            vec<vec<long> > lists(3);
+            vec<AlarmList> lists(3);
             for (auto& list : lists) {
                 const long density = std::vector<long>{0, 2, 10, 40}[uniform(0, 3)];
                 for (time_t a = start; a < end; ++a)

@@ -1,8 +1,10 @@
-// The alarm lists of the evaluated combinations: tens of thousands of lists that
-// each grow to some hundred times during the replay. Their memory comes from a
-// pool of power-of-two blocks carved out of large slabs, which the kernel may back
-// with huge pages: with the general allocator, finding room for the growing lists
-// and touching their fresh pages one by one cost more than the bookings themselves.
+// Lists of alarm times: the crossings of every feature and threshold in every
+// block, and the bookings of the evaluated combinations, tens of thousands of
+// lists that each grow to some hundred times during the replay. Their memory
+// comes from a pool of power-of-two blocks carved out of large slabs, which the
+// kernel may back with huge pages: with the general allocator, finding room for so
+// many short and growing lists and touching their fresh pages one by one cost more
+// than filling them.
 //
 // The pool keeps what it was given for the rest of the run (a freed block goes to
 // the list of its size and serves the next request of that size) and, like the
