@@ -70,8 +70,9 @@ private:
     bool JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count, std::size_t f, std::size_t t);
     // Replays the joined alarms and the seizures up to end into a system of the base kind.
     void ReplayJoined(PredictionSystem* system, time_t end);
-    // Alarms from first on that the system ignores: those within its quiet time and
-    // before the next seizure, when they rise strictly from after its last alarm.
+    // The position, from first on, of the next alarm the system has to be given:
+    // alarms after its last one, within its quiet time, up to bound and before the
+    // next seizure change nothing and are passed over (they must rise strictly).
     std::size_t SkipIgnored(const PredictionSystem& system, const long* alarms, std::size_t first, std::size_t n,
                             time_t bound, int nextSeizure) const;
     static time_t QuietUntil(const PredictionSystem& system);
@@ -288,8 +289,9 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const AlarmList& alarms, 
 
 template <class S, class P>
 std::size_t OnlinePredictionAnalyzer<S, P>::SkipIgnored(const PredictionSystem& system, const long* alarms,
-                                                        std::size_t i, std::size_t n, time_t bound,
+                                                        std::size_t first, std::size_t n, time_t bound,
                                                         int nextSeizure) const {
+    std::size_t i = first;
     // Only alarms after the one that started the warning can be passed over
     // unseen: a repeated or earlier one has to reach the system and be reported.
     if (alarms[i] <= system.lastAlarmTime) return i;
