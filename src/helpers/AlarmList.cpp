@@ -19,9 +19,10 @@ void Release(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 namespace {
 
-// Lists beyond the largest class (128 K times) are rare enough for the general allocator.
+// Lists beyond the largest class (4096 times) go to the general allocator, which
+// joins freed neighbours into room for longer lists.
 constexpr unsigned kSmallestClass = 4;  // 16 bytes
-constexpr unsigned kLargestClass = 20;  // 1 MB
+constexpr unsigned kLargestClass = 15;  // 32 KB
 constexpr std::size_t kSlabBytes = std::size_t{64} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
