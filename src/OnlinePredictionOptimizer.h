@@ -33,13 +33,15 @@ public:
     void OptimizeFeatures() { this->m_results->CalcBestFeatures(); }
     void WriteResults(bool withTimes);
 
+protected:
+    std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
+
 private:
     // Blocks are replayed many at a time, each system taking them in a row: a
     // system, its parameter and the end of its alarm lists then stay at hand from
     // one alarm to the next instead of being fetched again for every block, which
     // with many combinations costs more than the alarms themselves. A batch ends
-    // once its crossing lists hold about 4 M times (32 MB).
-    static constexpr std::size_t kReplayCrossings = std::size_t{1} << 22;
+    // once its crossing lists hold m_replayCrossings times.
     void ReplayNewBlocks() {
         m_pendingCrossings = 0;
         auto& crossings = this->m_results->breakThroughBlocks;
@@ -133,7 +135,7 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
     analyzeLog.log("Processing signals");
     for (const BreakThroughs& feature : this->m_results->breakThroughBlocks.back().data)
         for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
-    if (m_pendingCrossings >= kReplayCrossings) ReplayNewBlocks();
+    if (m_pendingCrossings >= m_replayCrossings) ReplayNewBlocks();
     analyzeLog.log("Processed signals");
 }
 

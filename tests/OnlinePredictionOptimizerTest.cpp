@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,52 @@ TEST_F(OnlineOptimizer, ReplaysBlocksJudgesAlarmsAndWritesEveryFileInItsFormat) 
     EXPECT_EQ(Read("realSeizures.txt"), "1300\t1310\n");
     EXPECT_EQ(Read("includePeriods.txt"), "900\t1999\n");
     EXPECT_EQ(Read("excludePeriods.txt"), "2000\t2100\n");
+}
+
+// Replays as soon as one crossing waits, as a long recording does whenever its
+// crossing lists fill up.
+class EagerOptimizer : public OnlinePredictionOptimizer<PredictionSystem, Parameter> {
+public:
+    EagerOptimizer(const Patient& patient, PredictionResults<Parameter>* results)
+        : OnlinePredictionOptimizer(patient, results) {
+        m_replayCrossings = 1;
+    }
+};
+
+TEST_F(OnlineOptimizer, ReplayingBlocksAsTheyComeWritesWhatReplayingThemAtTheEndWrites) {
+    project.saveExhaustiveResults = true;
+    patient.realSeizures = {{1300, 1310}, {2300, 2310}, {3600, 3610}};
+    const std::vector<std::string> files = {"parametersTimes.txt", "bestThresholdsTimes.txt", "interIctalPeriods.txt",
+                                            "usedSeizures.txt"};
+    std::vector<std::string> written[2];
+    for (bool eager : {false, true}) {
+        ScratchDir dir;
+        PredictionResults<Parameter> r;
+        r.source = 0;
+        r.dir = dir.Dir();
+        std::unique_ptr<OnlinePredictionOptimizer<PredictionSystem, Parameter> > o;
+        if (eager)
+            o = std::make_unique<EagerOptimizer>(patient, &r);
+        else
+            o = std::make_unique<OnlinePredictionOptimizer<PredictionSystem, Parameter> >(patient, &r);
+        o->StartAnalysis();
+        // Three blocks of the same shape, the second right after the first, the
+        // third after a gap; crossings before and after each seizure.
+        DataBlock last;
+        for (time_t start : {1000, 2000, 3300}) {
+            DataBlock b = Block();
+            b.startTime = start;
+            b.endTime = start + 990;
+            o->AnalyzeNewBlock(b, last);
+            last = b;
+        }
+        r.completePeriods = {{1000, 2990}, {3300, 4290}};
+        o->FinishAnalysis();
+        for (const std::string& name : files) written[eager].push_back(ScratchDir::Read(dir.File(name)));
+    }
+    for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(written[1][k], written[0][k]) << files[k];
+    // f1 at 2.5 warns 30 s before each seizure (correct) and again after it (false).
+    EXPECT_NE(written[0][0].find("\t1270;2270;3570\t1500;2500;3800\t"), std::string::npos) << written[0][0];
 }
 
 TEST_F(OnlineOptimizer, WritesTheOptionalFilesOnlyWhenAskedAndPeriodTablesWithoutBlocks) {
