@@ -63,13 +63,12 @@ protected:
 
 private:
     void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
-    void Replay(S* system, const AlarmList& alarms, bool alarmsStrictlyRise, const BreakthroughBlock& block);
+    // Seizures, data start, the n alarms and data end of the time from start to end.
+    void Replay(S* system, const long* alarms, std::size_t n, bool alarmsStrictlyRise, time_t start, time_t end);
     // Joins the alarms of feature f and threshold t over the blocks into m_joined,
     // if the base system may take them as one list: rising strictly from block to
     // block and none after the end of its block.
     bool JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count, std::size_t f, std::size_t t);
-    // Replays the joined alarms and the seizures up to end into a system of the base kind.
-    void ReplayJoined(PredictionSystem* system, time_t end);
     // The position, from first on, of the next alarm the system has to be given:
     // alarms after its last one, within its quiet time, up to bound and before the
     // next seizure change nothing and are passed over (they must rise strictly).
@@ -182,12 +181,13 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
         for (std::size_t t = 0; t < byFeature[0][0][0].size(); ++t) {
             if constexpr (std::is_same_v<S, PredictionSystem>) {
                 // The data starts and ends of the base system only move it on in
-                // time, which its next alarm or seizure does as well; so the blocks
-                // can be replayed as one list and the data end given at the finish.
+                // time, which the next signal does as well; so blocks in time order
+                // can be replayed as one stretch from the first start to the last end.
                 if (inOrder && JoinAlarms(blocks, count, f, t)) {
                     for (auto& bySPH : byFeature)
-                        for (auto& bySOP : bySPH) ReplayJoined(bySOP[0][t], m_replayedEnd);
-                    m_systemsBehind = true;
+                        for (auto& bySOP : bySPH)
+                            Replay(bySOP[0][t], m_joined.data(), m_joined.size(), true, blocks[0]->startTime,
+                                   m_replayedEnd);
                     continue;
                 }
             }
@@ -207,7 +207,8 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
                             m_systemsBehind = true;
                             continue;
                         }
-                        Replay(system, list, strictlyRise[b] != 0, *blocks[b]);
+                        Replay(system, list.data(), list.size(), strictlyRise[b] != 0, blocks[b]->startTime,
+                               blocks[b]->endTime);
                     }
                 }
         }
@@ -256,8 +257,8 @@ bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const AlarmList
 }
 
 template <class S, class P>
-void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
-                                            const BreakthroughBlock& block) {
+void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const long* alarms, std::size_t n, bool alarmsStrictlyRise,
+                                            time_t start, time_t end) {
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     const int seizureCount = static_cast<int>(seizures.size());
     int k = system->GetLastSeizure() + 1;
@@ -267,24 +268,23 @@ void OnlinePredictionAnalyzer<S, P>::Replay(S* system, const AlarmList& alarms, 
         ++k;
     };
 
-    while (k < seizureCount && seizures[k].startTime < block.startTime) signalSeizure();
-    system->SignalDataStart(block.startTime);
-    const std::size_t n = alarms.size();
+    while (k < seizureCount && seizures[k].startTime < start) signalSeizure();
+    system->SignalDataStart(start);
     std::size_t i = 0;
     while (i < n) {
         if constexpr (std::is_same_v<S, PredictionSystem>) {
             if (alarmsStrictlyRise) {
-                i = SkipIgnored(*system, alarms.data(), i, n, block.endTime, k);
+                i = SkipIgnored(*system, alarms, i, n, end, k);
                 if (i == n) break;
             }
         }
         const time_t a = alarms[i];
         while (k < seizureCount && seizures[k].startTime <= a) signalSeizure();
-        if (a <= block.endTime) system->SignalAlarm(a, -1);
+        if (a <= end) system->SignalAlarm(a, -1);
         ++i;
     }
-    while (k < seizureCount && seizures[k].startTime < block.endTime) signalSeizure();
-    system->SignalDataEnd(block.endTime);
+    while (k < seizureCount && seizures[k].startTime < end) signalSeizure();
+    system->SignalDataEnd(end);
 }
 
 template <class S, class P>
@@ -328,28 +328,6 @@ bool OnlinePredictionAnalyzer<S, P>::JoinAlarms(const BreakthroughBlock* const* 
             if (m_joined[k] <= m_joined[k - 1]) return false;
     }
     return true;
-}
-
-template <class S, class P>
-void OnlinePredictionAnalyzer<S, P>::ReplayJoined(PredictionSystem* system, time_t end) {
-    const vec<TimePeriod>& seizures = m_patient.realSeizures;
-    const int seizureCount = static_cast<int>(seizures.size());
-    const long* alarms = m_joined.data();
-    const std::size_t n = m_joined.size();
-    int k = system->GetLastSeizure() + 1;
-    auto signalSeizure = [&]() {
-        system->SignalSeizure(seizures[k]);
-        system->SetLastSeizure(k);
-        ++k;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        i = SkipIgnored(*system, alarms, i, n, std::numeric_limits<time_t>::max(), k);
-        if (i == n) break;
-        const time_t a = alarms[i];
-        while (k < seizureCount && seizures[k].startTime <= a) signalSeizure();
-        system->SignalAlarm(a, -1);
-    }
-    while (k < seizureCount && seizures[k].startTime < end) signalSeizure();
 }
 
 template <class S, class P>
