@@ -32,6 +32,15 @@ public:
         fileNr = block.fileNr;
         fileNames = block.fileNames;
     }
+
+    // Takes over the header and the values of block without copying the values;
+    // block is left with this block's former columns, emptied.
+    void TakeOver(AnalysisBlock& block) {
+        CopyInformationFrom(block);
+        startOfPeriod = block.startOfPeriod;
+        data.swap(block.data);
+        for (T& column : block.data) column.clear();
+    }
 };
 
 struct BreakThroughs {

@@ -136,23 +136,8 @@ bool DataReader::ReadNextBlock() {
     const int periodCount = static_cast<int>(m_periodsToUse.size());
     const int fileCount = static_cast<int>(m_featureFiles.m_featureFiles.size());
 
-    while (m_iCurrentPeriod < periodCount && m_periodsToUse[m_iCurrentPeriod].endTime < m_nextStartTime)
-        ++m_iCurrentPeriod;
-
-    if (block.startTime > 0) {
-        // The values change hands instead of being copied; the current block keeps its
-        // header and gets the last block's emptied columns.
-        DataBlock& last = m_lastDataBlock;
-        last.data.swap(block.data);
-        for (vec<double>& column : block.data) column.clear();
-        last.source = block.source;
-        last.fileNames = block.fileNames;
-        last.fileNr = block.fileNr;
-        last.startOfPeriod = block.startOfPeriod;
-        last.startTime = block.startTime;
-        last.endTime = block.endTime;
-        last.sampleDistance = block.sampleDistance;
-    }
+    // The current block keeps its header and gets the last block's emptied columns.
+    if (block.startTime > 0) m_lastDataBlock.TakeOver(block);
     block.startOfPeriod = false;
 
     // Where to read: a time inside both the current period and the current recording.

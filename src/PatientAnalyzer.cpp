@@ -312,7 +312,6 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
     DataReader& reader = *m_pDataReader;
     analyzer->StartAnalysis();
 
-    const size_t features = project.dataSources[s].featureSet.size();
     DataBlock output;
     DataBlock previousOutput;
     while (reader.ReadNextBlock()) {
@@ -330,8 +329,7 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
             pr->completePeriods.push_back(TimePeriod(output.startTime, -1));
         }
         analyzer->AnalyzeNewBlock(output, previousOutput);
-        previousOutput = output;
-        for (size_t f = 0; f < features; ++f) output.data[f].clear();
+        previousOutput.TakeOver(output);
     }
     if (pr->completePeriods.empty()) analyzeLog.error("No data was found for the specified periods!");
     pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
