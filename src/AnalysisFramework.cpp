@@ -18,7 +18,6 @@ void term(int) {
 
 namespace {
 
-const char* const kBlanks = " \t\r\n";
 
 struct ProjectTypeName {
     const char* text;
@@ -61,14 +60,6 @@ void RejectUnusableConstraints(const std::string& projectFile) {
         analyzeLog.error(type + " cannot run without FPRmax values: give at least one in FPRmaxs!");
 }
 
-// On the start tag of a value element: the text node behind it, then its end tag.
-std::string ReadValue(xmlpp::TextReader& reader) {
-    xml::Advance(reader);
-    std::string value = xml::Value(reader);
-    xml::Advance(reader);
-    return value;
-}
-
 void ReadDataSource(xmlpp::TextReader& reader) {
     DataSource ds;
     ds.type = xml::Attribute(reader, "type");
@@ -76,11 +67,11 @@ void ReadDataSource(xmlpp::TextReader& reader) {
     while (xml::Advance(reader) && xml::Name(reader) != "DataSource") {
         const std::string name = xml::Name(reader);
         if (name == "FilesPath") {
-            ds.filesPath = trim(ReadValue(reader), kBlanks);
+            ds.filesPath = trim(xml::ReadValue(reader));
         } else if (name == "Thresholds") {
             ds.stayAboveBelowTime = InterpretTime(xml::Attribute(reader, "stayAboveBelowTime"));
             xml::Advance(reader);
-            ds.thresholds = ReadDoubleVector(trim(xml::Value(reader), kBlanks));
+            ds.thresholds = ReadDoubleVector(trim(xml::Value(reader)));
             xml::SkipTo(reader, "Thresholds");
         }
     }
@@ -104,7 +95,7 @@ void ReadPredictionParameters(xmlpp::TextReader& reader) {
         if (xml::Name(reader) == "Parameter") {
             PredictionParameter p;
             p.name = xml::Attribute(reader, "name");
-            p.value = ReadValue(reader);
+            p.value = xml::ReadValue(reader);
             project.predictionParameters.push_back(p);
         }
     }
@@ -121,10 +112,10 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
         if (xml::Name(reader) != "Parameter") continue;
         const std::string name = xml::Attribute(reader, "name");
         if (name == "windowLength") {
-            windowLength = InterpretTime(trim(ReadValue(reader), kBlanks));
+            windowLength = InterpretTime(trim(xml::ReadValue(reader)));
             haveWindowLength = true;
         } else if (name == "writeToFile") {
-            writeToFile = ReadValue(reader) == "true";
+            writeToFile = xml::ReadValue(reader) == "true";
         } else {
             analyzeLog.warning("Unrecognised Paramter \"" + name + "\" for MedianSmoother!");
         }
@@ -213,34 +204,34 @@ void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
     const std::string projectFile = m_sProjectPath + "/project.xml";
     while (xml::Advance(reader) && xml::Attribute(reader, "type").empty()) {
     }
-    project.projectType = ParseProjectType(trim(xml::Attribute(reader, "type"), kBlanks));
-    project.timeBeforeSeizure = InterpretTime(trim(xml::Attribute(reader, "timeBeforeSeizure"), kBlanks));
-    project.timeAfterSeizure = InterpretTime(trim(xml::Attribute(reader, "timeAfterSeizure"), kBlanks));
-    project.maximumGap = InterpretTime(trim(xml::Attribute(reader, "maximumGap"), kBlanks));
-    project.maximumBlockLength = InterpretTime(trim(xml::Attribute(reader, "maximumBlockLength"), kBlanks));
-    project.saveExhaustiveResults = StringToInt(trim(xml::Attribute(reader, "saveExhaustiveResults"), kBlanks)) != 0;
-    project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, "saveBreakthroughs"), kBlanks)) != 0;
+    project.projectType = ParseProjectType(trim(xml::Attribute(reader, "type")));
+    project.timeBeforeSeizure = InterpretTime(trim(xml::Attribute(reader, "timeBeforeSeizure")));
+    project.timeAfterSeizure = InterpretTime(trim(xml::Attribute(reader, "timeAfterSeizure")));
+    project.maximumGap = InterpretTime(trim(xml::Attribute(reader, "maximumGap")));
+    project.maximumBlockLength = InterpretTime(trim(xml::Attribute(reader, "maximumBlockLength")));
+    project.saveExhaustiveResults = StringToInt(trim(xml::Attribute(reader, "saveExhaustiveResults"))) != 0;
+    project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, "saveBreakthroughs"))) != 0;
 
     while (xml::Advance(reader) && xml::Name(reader) != "Project") {
         const std::string name = xml::Name(reader);
         if (name == "DataSources") {
             ReadDataSources(reader);
         } else if (name == "ResultsPath") {
-            project.resultsPath = trim(ReadValue(reader), kBlanks);
+            project.resultsPath = trim(xml::ReadValue(reader));
         } else if (name == "InfoPath") {
-            project.infoPath = trim(ReadValue(reader), kBlanks);
+            project.infoPath = trim(xml::ReadValue(reader));
         } else if (name == "FPRmaxs") {
-            project.FPRmaxs = ReadDoubleVector(trim(ReadValue(reader), kBlanks));
+            project.FPRmaxs = ReadDoubleVector(trim(xml::ReadValue(reader)));
             project.constraintType = constrainFPR;
             project.constraints = static_cast<int>(project.FPRmaxs.size());
         } else if (name == "TFWmaxs") {
-            project.TFWmaxs = ReadDoubleVector(trim(ReadValue(reader), kBlanks));
+            project.TFWmaxs = ReadDoubleVector(trim(xml::ReadValue(reader)));
             project.constraintType = constrainTFW;
             project.constraints = static_cast<int>(project.TFWmaxs.size());
         } else if (name == "SOPs") {
-            project.SOPs = ReadTimeVector(trim(ReadValue(reader), kBlanks));
+            project.SOPs = ReadTimeVector(trim(xml::ReadValue(reader)));
         } else if (name == "SPHs") {
-            project.SPHs = ReadTimeVector(trim(ReadValue(reader), kBlanks));
+            project.SPHs = ReadTimeVector(trim(xml::ReadValue(reader)));
         } else if (name == "PredictionParameters") {
             ReadPredictionParameters(reader);
         } else if (name == "DataProcessors") {
@@ -277,8 +268,8 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             // The first node of any kind whose type matches holds the definition.
             while (xml::Attribute(reader, "type") != ds.type)
                 if (!xml::Advance(reader)) break;
-            ds.maxValue = Interpret(trim(xml::Attribute(reader, "maxValue"), kBlanks));
-            ds.minValue = Interpret(trim(xml::Attribute(reader, "minValue"), kBlanks));
+            ds.maxValue = Interpret(trim(xml::Attribute(reader, "maxValue")));
+            ds.minValue = Interpret(trim(xml::Attribute(reader, "minValue")));
             while (xml::Advance(reader) && xml::Name(reader) != "DataSource") {
                 if (xml::Name(reader) == "Feature") ds.featureSet.push_back(Feature(reader, featuresRead++));
             }

@@ -24,10 +24,7 @@ Feature::Feature(xmlpp::TextReader& reader, int) {
     m_iColumnsBefore = TruncateToInt(Interpret(trim(xml::Attribute(reader, "columnsBefore"))));
     while (xml::Advance(reader) && xml::Name(reader) != "Feature") {
         const std::string name = xml::Name(reader);
-        if (name == "Abbreviation" || name == "FileExtension") {
-            xml::Advance(reader);
-            (name == "Abbreviation" ? m_sAbbreviation : m_sFileExtension) = trim(xml::Value(reader));
-            xml::Advance(reader);
-        }
+        if (name == "Abbreviation" || name == "FileExtension")
+            (name == "Abbreviation" ? m_sAbbreviation : m_sFileExtension) = trim(xml::ReadValue(reader));
     }
 }

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char* const kBlanks = " \t\r\n";
 
 // A leading "/" is dropped (the folder lies below another one), and the text
 // ends with "/" so that file names can follow it directly. Returns false for a
@@ -53,21 +52,17 @@ PatientAnalyzer::~PatientAnalyzer() {
 void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
     if (xml::Name(reader) != "Patient")
         analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
-    m_patient.number = trim(xml::Attribute(reader, "number"), kBlanks);
+    m_patient.number = trim(xml::Attribute(reader, "number"));
     analyzeLog.SetPrefix("pat" + m_patient.number);
 
     while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
         const std::string name = xml::Name(reader);
         if (name == "Subfolder" || name == "ResultsSubfolder") {
-            xml::Advance(reader);
-            const std::string text = replace(trim(xml::Value(reader), kBlanks), "%PatNr%", m_patient.number);
+            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             MakeSubfolder(text, name == "Subfolder" ? m_patient.subfolder : m_patient.resultsSubfolder);
-            xml::Advance(reader);
         } else if (name == "FeatureFiles") {
             const std::string type = xml::Attribute(reader, "type");
-            xml::Advance(reader);
-            const std::string text = replace(trim(xml::Value(reader), kBlanks), "%PatNr%", m_patient.number);
-            xml::Advance(reader);
+            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             ReadFeatureFiles(type, text);
         } else if (name == "RealSeizurePeriods" || name == "ExcludePeriods" || name == "IncludePeriods") {
             ReadPeriodsContainer(reader);
@@ -89,7 +84,7 @@ void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
             ReadPeriodsXML(reader, group, false);
         } else if (format == "timeStampsFile") {
             xml::Advance(reader);
-            ReadPeriodsFile(trim(xml::Value(reader), kBlanks), group);
+            ReadPeriodsFile(trim(xml::Value(reader)), group);
         }
         AddPeriodsOffset(group, startOffset, endOffset);
         if (container == "RealSeizurePeriods") {
@@ -157,12 +152,10 @@ void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>&
         do {
             if (!xml::Advance(reader)) break;
         } while (xml::Name(reader) != "Start");
-        xml::Advance(reader);
-        period.startTime = convert(trim(xml::Value(reader), kBlanks));
-        xml::Advance(reader);
+        period.startTime = convert(trim(xml::ReadValue(reader)));
         xml::SkipTo(reader, "End");
         xml::Advance(reader);
-        period.endTime = convert(trim(xml::Value(reader), kBlanks));
+        period.endTime = convert(trim(xml::Value(reader)));
         periods.push_back(period);
         xml::SkipTo(reader, "Period");
     }

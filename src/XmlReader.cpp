@@ -18,6 +18,13 @@ std::string Name(xmlpp::TextReader& reader) { return reader.get_name().raw(); }
 
 std::string Value(xmlpp::TextReader& reader) { return reader.get_value().raw(); }
 
+std::string ReadValue(xmlpp::TextReader& reader) {
+    Advance(reader);
+    std::string value = Value(reader);
+    Advance(reader);
+    return value;
+}
+
 std::string Attribute(xmlpp::TextReader& reader, const std::string& name) {
     if (reader.get_node_type() != xmlpp::TextReader::Element) return "";
     return reader.get_attribute(name).raw();

@@ -30,6 +30,10 @@ std::string Name(xmlpp::TextReader& reader);
 // The current node's text; "" for tags.
 std::string Value(xmlpp::TextReader& reader);
 
+// On the start tag of a value element: moves to the text node behind it, takes
+// its text and moves on to the end tag.
+std::string ReadValue(xmlpp::TextReader& reader);
+
 // The attribute of the current start tag; "" when it has none of that name and
 // on every node that is not a start tag (libxml++ would repeat the start tag's
 // attributes on the end tag).
