@@ -16,8 +16,6 @@ std::string ShortName(const std::string& path, const std::string& extension) {
     return replace(slash == std::string::npos ? path : path.substr(slash + 1), extension, "");
 }
 
-std::string Int32Text(time_t value) { return std::to_string(static_cast<std::int32_t>(value)); }
-
 }  // namespace
 
 DataReader::DataReader(vec<vec<std::string> >& featureFilenames, vec<TimePeriod>& periods, int source)

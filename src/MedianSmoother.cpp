@@ -7,11 +7,10 @@
 #include "AnalysisProject.h"
 #include "Log.h"
 #include "Patient.h"
+#include "helpers.h"
 #include "helpers/SortedVector/sorted_vector.h"
 
 namespace {
-
-std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
 
 // Drops one element equal to value; a value that is not there (NaN) leaves the window alone.
 void EraseOne(sorted_vector<double>& window, double value) {

@@ -102,16 +102,11 @@ void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod) 
         const time_t p1 = p.endTime;
         if (s1 < p0 || p1 < s0) {
             rest.push_back(p);
-        } else if (s0 <= p0 && p1 <= s1) {
-            // wholly removed
-        } else if (p0 < s0 && s0 <= p1 && p1 < s1) {
-            rest.push_back(TimePeriod(p0, s0 - 1));
-        } else if (s0 < p0 && p0 <= s1 && s1 < p1) {
-            rest.push_back(TimePeriod(s1 + 1, p1));
-        } else {
-            if (p0 < s0) rest.push_back(TimePeriod(p0, s0 - 1));
-            if (s1 < p1) rest.push_back(TimePeriod(s1 + 1, p1));
+            continue;
         }
+        // What is left on either side of the cut, if anything.
+        if (p0 < s0) rest.push_back(TimePeriod(p0, s0 - 1));
+        if (s1 < p1) rest.push_back(TimePeriod(s1 + 1, p1));
     }
     periods = std::move(rest);
 }

@@ -1,6 +1,7 @@
 // Free helpers: text, numbers, durations, times, period lists and folders.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -34,6 +35,9 @@ std::string ToString(T x) {
 }
 
 std::string operator+(std::string str, int i);
+
+// A time or length in the progress lines, which show it as a 32-bit number.
+inline std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
 
 // --- time periods ------------------------------------------------------------
 
