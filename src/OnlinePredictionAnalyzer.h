@@ -75,17 +75,9 @@ private:
     std::size_t SkipIgnored(const PredictionSystem& system, const long* alarms, std::size_t first, std::size_t n,
                             time_t bound, int nextSeizure) const;
     static time_t QuietUntil(const PredictionSystem& system);
-    // Whether the system, of the base kind, would ignore every alarm of the list.
-    static bool IgnoresAll(const S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
-                           const BreakthroughBlock& block);
-    // Gives every system passed over the data end of the last block replayed; the
-    // operations that follow the last block call it before they look at bookings.
-    void CatchUpSystems();
+    static bool RisesStrictly(const AlarmList& alarms);
 
-    std::vector<long> m_joined;           // alarms of one feature and threshold over the blocks of a batch
-    int m_seizuresBeforeReplayedEnd = 0;  // every system has been given these seizures
-    time_t m_replayedEnd = std::numeric_limits<time_t>::min();  // end of the last block replayed
-    bool m_systemsBehind = false;         // some system was passed over since
+    std::vector<long> m_joined;  // alarms of one feature and threshold over the blocks of a batch
 };
 
 template <class S, class P>
@@ -153,24 +145,13 @@ void OnlinePredictionAnalyzer<S, P>::ProcessSignals(std::size_t first, std::size
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count) {
     if (count == 0) return;
-    // A system of the base kind that gets no seizure in a block and no alarm it
-    // would not ignore only sees the data start and end there, which move it on in
-    // time and nothing else: the next signal it gets does the same, as long as time
-    // does not go back. So it is passed over and only brought to the end of the
-    // data after the last block (CatchUpSystems). Blocks that start before the end
-    // of the one before them are replayed signal by signal.
-    if (blocks[0]->startTime < m_replayedEnd) CatchUpSystems();
+    constexpr bool base = std::is_same_v<S, PredictionSystem>;
+    // The data starts and ends of a base system only move it on in time, which its
+    // next signal does as well, as long as time does not go back: blocks in time
+    // order can be replayed into it as one stretch from the first start to the
+    // last end.
     bool inOrder = true;
     for (std::size_t b = 1; b < count; ++b) inOrder = inOrder && blocks[b]->startTime >= blocks[b - 1]->endTime;
-    const vec<TimePeriod>& seizures = m_patient.realSeizures;
-    std::vector<char> passOverQuiet(count);
-    for (std::size_t b = 0; b < count; ++b) {
-        int due = m_seizuresBeforeReplayedEnd;
-        while (due < static_cast<int>(seizures.size()) && seizures[due].startTime < blocks[b]->endTime) ++due;
-        passOverQuiet[b] = std::is_same_v<S, PredictionSystem> && inOrder && due == m_seizuresBeforeReplayedEnd;
-        m_seizuresBeforeReplayedEnd = due;
-    }
-    m_replayedEnd = blocks[count - 1]->endTime;
 
     // Feature and threshold outermost: their crossing lists stay at hand for the
     // systems of every SPH and SOP, and each system takes all its blocks in a row.
@@ -179,52 +160,28 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
         auto& byFeature = m_predictionSystems[f];
         if (byFeature.empty() || byFeature[0].empty()) continue;
         for (std::size_t t = 0; t < byFeature[0][0][0].size(); ++t) {
-            if constexpr (std::is_same_v<S, PredictionSystem>) {
-                // The data starts and ends of the base system only move it on in
-                // time, which the next signal does as well; so blocks in time order
-                // can be replayed as one stretch from the first start to the last end.
-                if (inOrder && JoinAlarms(blocks, count, f, t)) {
-                    for (auto& bySPH : byFeature)
-                        for (auto& bySOP : bySPH)
-                            Replay(bySOP[0][t], m_joined.data(), m_joined.size(), true, blocks[0]->startTime,
-                                   m_replayedEnd);
-                    continue;
-                }
+            if (base && inOrder && JoinAlarms(blocks, count, f, t)) {
+                for (auto& bySPH : byFeature)
+                    for (auto& bySOP : bySPH)
+                        Replay(bySOP[0][t], m_joined.data(), m_joined.size(), true, blocks[0]->startTime,
+                               blocks[count - 1]->endTime);
+                continue;
             }
-            for (std::size_t b = 0; b < count; ++b) {
-                const AlarmList& list = blocks[b]->data[f].times[t];
-                strictlyRise[b] = std::adjacent_find(list.begin(), list.end(), [](long x, long y) {
-                                      return y <= x;
-                                  }) == list.end();
-            }
+            for (std::size_t b = 0; b < count; ++b) strictlyRise[b] = base && RisesStrictly(blocks[b]->data[f].times[t]);
             for (auto& bySPH : byFeature)
-                for (auto& bySOP : bySPH) {
-                    S* system = bySOP[0][t];
+                for (auto& bySOP : bySPH)
                     for (std::size_t b = 0; b < count; ++b) {
                         const AlarmList& list = blocks[b]->data[f].times[t];
-                        if (passOverQuiet[b] && (list.empty() || IgnoresAll(system, list, strictlyRise[b] != 0,
-                                                                             *blocks[b]))) {
-                            m_systemsBehind = true;
-                            continue;
-                        }
-                        Replay(system, list.data(), list.size(), strictlyRise[b] != 0, blocks[b]->startTime,
+                        Replay(bySOP[0][t], list.data(), list.size(), strictlyRise[b] != 0, blocks[b]->startTime,
                                blocks[b]->endTime);
                     }
-                }
         }
     }
 }
 
 template <class S, class P>
-void OnlinePredictionAnalyzer<S, P>::CatchUpSystems() {
-    if (!m_systemsBehind) return;
-    // For a system that was not passed over in the last block this repeats its
-    // data end, which changes nothing.
-    for (auto& byFeature : m_predictionSystems)
-        for (auto& bySPH : byFeature)
-            for (auto& bySOP : bySPH)
-                for (S* system : bySOP[0]) system->SignalDataEnd(m_replayedEnd);
-    m_systemsBehind = false;
+bool OnlinePredictionAnalyzer<S, P>::RisesStrictly(const AlarmList& alarms) {
+    return std::adjacent_find(alarms.begin(), alarms.end(), [](long x, long y) { return y <= x; }) == alarms.end();
 }
 
 // Once a warning runs, or the time after a seizure, the base system ignores every
@@ -242,17 +199,6 @@ time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system
             return system.lastSeizureTime + project.timeAfterSeizure;
         default:
             return std::numeric_limits<time_t>::min();
-    }
-}
-
-template <class S, class P>
-bool OnlinePredictionAnalyzer<S, P>::IgnoresAll(const S* system, const AlarmList& alarms, bool alarmsStrictlyRise,
-                                                const BreakthroughBlock& block) {
-    if constexpr (std::is_same_v<S, PredictionSystem>) {
-        return alarmsStrictlyRise && alarms.front() > system->lastAlarmTime &&
-               alarms.back() <= std::min<time_t>(QuietUntil(*system), block.endTime);
-    } else {
-        return false;
     }
 }
 
@@ -321,18 +267,14 @@ bool OnlinePredictionAnalyzer<S, P>::JoinAlarms(const BreakthroughBlock* const* 
         const AlarmList& list = blocks[b]->data[f].times[t];
         if (list.empty()) continue;
         if (!m_joined.empty() && list.front() <= m_joined.back()) return false;
-        if (list.back() > blocks[b]->endTime) return false;
-        const std::size_t from = m_joined.size();
+        if (list.back() > blocks[b]->endTime || !RisesStrictly(list)) return false;
         m_joined.insert(m_joined.end(), list.begin(), list.end());
-        for (std::size_t k = from + 1; k < m_joined.size(); ++k)
-            if (m_joined[k] <= m_joined[k - 1]) return false;
     }
     return true;
 }
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
-    CatchUpSystems();
     const vec<TimePeriod>& complete = m_results->completePeriods;
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     const time_t A = project.timeAfterSeizure;
@@ -373,7 +315,6 @@ void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms() {
-    CatchUpSystems();
     for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f)
         for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
             for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)
