@@ -7,6 +7,7 @@
 #include "PatientAnalyzer.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
+#include "support/Periods.h"
 
 namespace {
 
@@ -41,18 +42,6 @@ std::string Period(const std::string& start, const std::string& end) {
 
 std::string Container(const std::string& name, const std::string& groups) {
     return "    <" + name + ">\n" + groups + "    </" + name + ">\n";
-}
-
-vec<TimePeriod> P(std::initializer_list<std::pair<time_t, time_t>> list) {
-    vec<TimePeriod> v;
-    for (const auto& [s, e] : list) v.push_back(TimePeriod(s, e));
-    return v;
-}
-
-std::string Show(const vec<TimePeriod>& v) {
-    std::string s;
-    for (const TimePeriod& p : v) s += "[" + std::to_string(p.startTime) + "," + std::to_string(p.endTime) + "]";
-    return s;
 }
 
 class UtcZone : public ::testing::Test {
@@ -124,12 +113,12 @@ TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
     SteppedPatient p;
     ReadPatient(p, PatientsXml(include + seizures + exclude));
     // 01/01/2010/00:20:00 UTC is 1262305200; seizures are sorted, never merged
-    EXPECT_EQ(Show(p.m_patient.realSeizures),
-              Show(P({{1000, 1200}, {1100, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
-                      {1262305200 - 300, 1262305800 + 600}})));
+    EXPECT_EQ(ToPairs(p.m_patient.realSeizures),
+              (PeriodPairs{{1000, 1200}, {1100, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
+                           {1262305200 - 300, 1262305800 + 600}}));
     // 100-200 and 150-300 overlap, 301 touches 300: one period
-    EXPECT_EQ(Show(p.m_patient.excludePeriods), Show(P({{100, 400}, {600, 700}})));
-    EXPECT_EQ(Show(p.m_patient.includePeriods), Show(P({{0, 10000}})));
+    EXPECT_EQ(ToPairs(p.m_patient.excludePeriods), (PeriodPairs{{100, 400}, {600, 700}}));
+    EXPECT_EQ(ToPairs(p.m_patient.includePeriods), (PeriodPairs{{0, 10000}}));
 }
 
 TEST_F(ReadPatientConfig, ExpectsOneNodeBetweenPeriodTags) {
@@ -138,7 +127,7 @@ TEST_F(ReadPatientConfig, ExpectsOneNodeBetweenPeriodTags) {
     ReadPatient(p, PatientsXml("    <IncludePeriods>\n      <Periods format=\"timeStamps\"><Period><Start>1</Start>"
                                "<End>9</End></Period></Periods>\n" +
                                Group("timeStamps", Period("20", "30")) + "    </IncludePeriods>\n"));
-    EXPECT_EQ(Show(p.m_patient.includePeriods), Show(P({{20, 30}})));
+    EXPECT_EQ(ToPairs(p.m_patient.includePeriods), (PeriodPairs{{20, 30}}));
 }
 
 TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
@@ -150,7 +139,7 @@ TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
     ReadPatient(p, PatientsXml(""));
     p.ReadPeriodsFile("%InfoPath%/p%PatNr% list", periods);
     // time strings and numbers may follow each other; a single last word is ignored
-    EXPECT_EQ(Show(periods), Show(P({{100, 200}, {150, 300}, {1262304000, 1262307600}})));
+    EXPECT_EQ(ToPairs(periods), (PeriodPairs{{100, 200}, {150, 300}, {1262304000, 1262307600}}));
 }
 
 TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
@@ -279,46 +268,47 @@ TEST_F(PatientFeatureFiles, FilesThatCannotFormRecordingsEndTheRun) {
 
 TEST_F(DeterminePeriodsToUse, TakesTheIncludePeriodsLessTheExcludePeriods) {
     struct Case {
-        vec<TimePeriod> include, exclude, expected;
+        PeriodPairs include, exclude, expected;
     };
     const Case cases[] = {
-        {P({{1000, 2000}}), P({{1500, 1600}}), P({{1000, 1499}, {1601, 2000}})},
-        {P({{1000, 2000}}), P({{900, 1200}}), P({{1201, 2000}})},
-        {P({{1000, 2000}}), P({{1800, 2500}}), P({{1000, 1799}})},
-        {P({{1000, 2000}, {3000, 3100}}), P({{900, 2500}}), P({{3000, 3100}})},
-        {P({{1000, 2000}}), P({{1500, 2000}}), P({{1000, 1499}})},
-        {P({{1000, 2000}}), P({{1000, 1000}}), P({{1001, 2000}})},
-        {P({{1000, 2000}}), P({{0, 999}, {2001, 3000}}), P({{1000, 2000}})},
-        {P({{1000, 2000}}), P({{1100, 1199}, {1300, 1399}}), P({{1000, 1099}, {1200, 1299}, {1400, 2000}})},
-        {P({{1000, 2000}, {3000, 4000}}), P({{1900, 3100}}), P({{1000, 1899}, {3101, 4000}})},
-        {P({{5, 10}}), P({}), P({{5, 10}})},
+        {{{1000, 2000}}, {{1500, 1600}}, {{1000, 1499}, {1601, 2000}}},
+        {{{1000, 2000}}, {{900, 1200}}, {{1201, 2000}}},
+        {{{1000, 2000}}, {{1800, 2500}}, {{1000, 1799}}},
+        {{{1000, 2000}, {3000, 3100}}, {{900, 2500}}, {{3000, 3100}}},
+        {{{1000, 2000}}, {{1500, 2000}}, {{1000, 1499}}},
+        {{{1000, 2000}}, {{1000, 1000}}, {{1001, 2000}}},
+        {{{1000, 2000}}, {{0, 999}, {2001, 3000}}, {{1000, 2000}}},
+        {{{1000, 2000}}, {{1100, 1199}, {1300, 1399}}, {{1000, 1099}, {1200, 1299}, {1400, 2000}}},
+        {{{1000, 2000}, {3000, 4000}}, {{1900, 3100}}, {{1000, 1899}, {3101, 4000}}},
+        {{{5, 10}}, {}, {{5, 10}}},
     };
     for (const auto& c : cases) {
         SteppedPatient p;
-        p.m_patient.includePeriods = c.include;
-        p.m_patient.excludePeriods = c.exclude;
+        p.m_patient.includePeriods = ToPeriods(c.include);
+        p.m_patient.excludePeriods = ToPeriods(c.exclude);
         p.DeterminePeriodsToUse();
-        EXPECT_EQ(Show(p.m_patient.periodsToUse), Show(c.expected)) << Show(c.include) << " less " << Show(c.exclude);
+        EXPECT_EQ(ToPairs(p.m_patient.periodsToUse), c.expected)
+            << ShowPeriods(c.include) << " less " << ShowPeriods(c.exclude);
     }
 }
 
 TEST_F(DeterminePeriodsToUse, NoTimeLeftEndsTheRun) {
     struct Case {
-        vec<TimePeriod> include, exclude;
+        PeriodPairs include, exclude;
     };
     const Case cases[] = {
-        {P({}), P({})},
-        {P({{5, 5}, {9, 9}}), P({})},  // single seconds count as no time
-        {P({{1000, 2000}}), P({{900, 2500}})},
-        {P({{2000, 1000}}), P({})},  // ends before it starts
+        {{}, {}},
+        {{{5, 5}, {9, 9}}, {}},  // single seconds count as no time
+        {{{1000, 2000}}, {{900, 2500}}},
+        {{{2000, 1000}}, {}},  // ends before it starts
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Show(c.include) + " less " + Show(c.exclude));
+        SCOPED_TRACE(ShowPeriods(c.include) + " less " + ShowPeriods(c.exclude));
         auto r = RunInChild([&] {
             SteppedPatient p;
             ReadPatient(p, PatientsXml("", " 12 "));  // sets the log prefix
-            p.m_patient.includePeriods = c.include;
-            p.m_patient.excludePeriods = c.exclude;
+            p.m_patient.includePeriods = ToPeriods(c.include);
+            p.m_patient.excludePeriods = ToPeriods(c.exclude);
             p.DeterminePeriodsToUse();
         });
         ExpectError(r, "No valid period found!");
@@ -371,13 +361,12 @@ TEST(ExampleProject, ReadsCleanly) {
                              {eeg + "rec03.eng", eeg + "rec03.var"}},
                             {{ecg + "rec01.hr"}, {ecg + "rec02.hr"}, {ecg + "rec03.hr"}}};
     EXPECT_EQ(p.m_featureFiles, expected);
-    EXPECT_EQ(Show(p.m_patient.realSeizures),
-              Show(P({{1262338200, 1262338290},
-                      {1262376900, 1262376960},
-                      {1262440800, 1262440920},
-                      {1262488800, 1262488875},
-                      {1262537100, 1262537200}})));
-    EXPECT_EQ(Show(p.m_patient.periodsToUse), Show(P({{1262304000, 1262426399}, {1262430000, 1262563199}})));
+    EXPECT_EQ(ToPairs(p.m_patient.realSeizures), (PeriodPairs{{1262338200, 1262338290},
+                                                            {1262376900, 1262376960},
+                                                            {1262440800, 1262440920},
+                                                            {1262488800, 1262488875},
+                                                            {1262537100, 1262537200}}));
+    EXPECT_EQ(ToPairs(p.m_patient.periodsToUse), (PeriodPairs{{1262304000, 1262426399}, {1262430000, 1262563199}}));
     ResetProject();
 }
 

@@ -8,35 +8,16 @@
 
 #include "helpers.h"
 #include "support/ChildProcess.h"
+#include "support/Periods.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-using Periods = std::vector<std::pair<time_t, time_t>>;
-
-vec<TimePeriod> Make(const Periods& ps) {
-    vec<TimePeriod> v;
-    for (const auto& [s, e] : ps) v.push_back(TimePeriod(s, e));
-    return v;
-}
-
-Periods Pairs(const vec<TimePeriod>& v) {
-    Periods ps;
-    for (const TimePeriod& p : v) ps.emplace_back(p.startTime, p.endTime);
-    return ps;
-}
-
-std::string Show(const Periods& ps) {
-    std::ostringstream os;
-    for (const auto& [s, e] : ps) os << '[' << s << ',' << e << ']';
-    return os.str();
-}
 
 constexpr time_t kMin = std::numeric_limits<time_t>::min();
 constexpr time_t kMax = std::numeric_limits<time_t>::max();
 
 TEST(Periods, MembershipIncludesBothEnds) {
-    const vec<TimePeriod> list = Make({{50, 60}, {10, 20}, {15, 30}});
+    const vec<TimePeriod> list = ToPeriods({{50, 60}, {10, 20}, {15, 30}});
     struct Case {
         time_t t;
         int index;
@@ -56,30 +37,30 @@ TEST(Periods, MembershipIncludesBothEnds) {
 }
 
 TEST(Periods, SumCountsEndMinusStart) {
-    const std::pair<Periods, time_t> cases[] = {
+    const std::pair<PeriodPairs, time_t> cases[] = {
         {{{0, 10}, {20, 20}}, 10},
         {{{0, 59}}, 59},
         {{}, 0},
         {{{10, 4}, {0, 2}}, -4},  // an inverted period is not checked and counts negative
     };
     for (const auto& [ps, sum] : cases) {
-        EXPECT_EQ(SumPeriods(Make(ps)), sum) << Show(ps);
-        EXPECT_EQ(TotalPeriodsTime(Make(ps)), sum) << Show(ps);
+        EXPECT_EQ(SumPeriods(ToPeriods(ps)), sum) << ShowPeriods(ps);
+        EXPECT_EQ(TotalPeriodsTime(ToPeriods(ps)), sum) << ShowPeriods(ps);
     }
 }
 
 TEST(Periods, OffsetsMoveEachEndAndSortOrdersByStartThenEnd) {
-    vec<TimePeriod> list = Make({{1000, 2000}, {500, 600}});
+    vec<TimePeriod> list = ToPeriods({{1000, 2000}, {500, 600}});
     AddPeriodsOffset(list, -300, 300);
-    EXPECT_EQ(Pairs(list), (Periods{{700, 2300}, {200, 900}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{700, 2300}, {200, 900}}));
 
-    list = Make({{5, 9}, {1, 4}, {5, 6}, {-3, 100}, {1, 2}});
+    list = ToPeriods({{5, 9}, {1, 4}, {5, 6}, {-3, 100}, {1, 2}});
     SortPeriods(list);
-    EXPECT_EQ(Pairs(list), (Periods{{-3, 100}, {1, 2}, {1, 4}, {5, 6}, {5, 9}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{-3, 100}, {1, 2}, {1, 4}, {5, 6}, {5, 9}}));
 }
 
 TEST(Periods, NormalizeMergesOverlappingAndAdjacentPeriods) {
-    const std::pair<Periods, Periods> cases[] = {
+    const std::pair<PeriodPairs, PeriodPairs> cases[] = {
         {{{20, 30}, {0, 10}, {11, 15}}, {{0, 15}, {20, 30}}},
         {{{0, 10}, {2, 5}}, {{0, 10}}},
         {{{0, 10}, {12, 20}}, {{0, 10}, {12, 20}}},  // one free second keeps them apart
@@ -90,18 +71,18 @@ TEST(Periods, NormalizeMergesOverlappingAndAdjacentPeriods) {
         {{{kMin, 0}, {1, kMax}}, {{kMin, kMax}}},  // no overflow at the ends of time_t
     };
     for (const auto& [in, out] : cases) {
-        vec<TimePeriod> list = Make(in);
+        vec<TimePeriod> list = ToPeriods(in);
         NormalizePeriods(list);
-        EXPECT_EQ(Pairs(list), out) << Show(in);
+        EXPECT_EQ(ToPairs(list), out) << ShowPeriods(in);
     }
-    vec<TimePeriod> list = Make({{20, 30}});
-    MergeNormalizePeriods(list, Make({{31, 40}, {0, 5}}));
-    EXPECT_EQ(Pairs(list), (Periods{{0, 5}, {20, 40}}));
+    vec<TimePeriod> list = ToPeriods({{20, 30}});
+    MergeNormalizePeriods(list, ToPeriods({{31, 40}, {0, 5}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{0, 5}, {20, 40}}));
 }
 
 TEST(Periods, IntersectKeepsTheSecondsInBothLists) {
     struct Case {
-        Periods a, b, expected;
+        PeriodPairs a, b, expected;
     };
     const Case cases[] = {
         {{{0, 100}}, {{10, 20}, {30, 40}}, {{10, 20}, {30, 40}}},
@@ -115,18 +96,18 @@ TEST(Periods, IntersectKeepsTheSecondsInBothLists) {
         {{{0, 5}, {7, 9}, {50, 60}}, {{1, 2}, {3, 8}, {55, 100}}, {{1, 5}, {7, 8}, {55, 60}}},
     };
     for (const auto& c : cases) {
-        vec<TimePeriod> a = Make(c.a);
-        const vec<TimePeriod> b = Make(c.b);
+        vec<TimePeriod> a = ToPeriods(c.a);
+        const vec<TimePeriod> b = ToPeriods(c.b);
         IntersectPeriods(a, b);
-        EXPECT_EQ(Pairs(a), c.expected) << Show(c.a) << " & " << Show(c.b);
-        EXPECT_EQ(Pairs(b), c.b);
+        EXPECT_EQ(ToPairs(a), c.expected) << ShowPeriods(c.a) << " & " << ShowPeriods(c.b);
+        EXPECT_EQ(ToPairs(b), c.b);
     }
 }
 
 TEST(Periods, SubtractRemovesTheSecondsOfOnePeriod) {
     struct Case {
         TimePeriod s;
-        Periods expected;
+        PeriodPairs expected;
     };
     const Case cases[] = {
         {{3, 7}, {{0, 2}, {8, 10}}},
@@ -143,23 +124,23 @@ TEST(Periods, SubtractRemovesTheSecondsOfOnePeriod) {
         {{0, 0}, {{1, 10}}},
     };
     for (const auto& c : cases) {
-        vec<TimePeriod> list = Make({{0, 10}});
+        vec<TimePeriod> list = ToPeriods({{0, 10}});
         SubtractPeriod(list, c.s);
-        EXPECT_EQ(Pairs(list), c.expected) << c.s.startTime << ',' << c.s.endTime;
+        EXPECT_EQ(ToPairs(list), c.expected) << c.s.startTime << ',' << c.s.endTime;
     }
 }
 
 TEST(Periods, SubtractListKeepsTheListOrder) {
-    vec<TimePeriod> list = Make({{100, 200}, {0, 50}, {300, 300}});
+    vec<TimePeriod> list = ToPeriods({{100, 200}, {0, 50}, {300, 300}});
     SubtractPeriods(list, vec<TimePeriod>());
-    EXPECT_EQ(Pairs(list), (Periods{{100, 200}, {0, 50}, {300, 300}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{100, 200}, {0, 50}, {300, 300}}));
 
-    SubtractPeriods(list, Make({{150, 160}, {40, 120}, {300, 300}}));
-    EXPECT_EQ(Pairs(list), (Periods{{121, 149}, {161, 200}, {0, 39}}));
+    SubtractPeriods(list, ToPeriods({{150, 160}, {40, 120}, {300, 300}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{121, 149}, {161, 200}, {0, 39}}));
 }
 
 TEST(Periods, InvertGivesTheComplementWithinTimeT) {
-    const std::pair<Periods, Periods> cases[] = {
+    const std::pair<PeriodPairs, PeriodPairs> cases[] = {
         {{{10, 20}, {30, 40}}, {{kMin, 9}, {21, 29}, {41, kMax}}},
         {{{kMin, 5}}, {{6, kMax}}},
         {{{0, kMax}}, {{kMin, -1}}},
@@ -167,16 +148,16 @@ TEST(Periods, InvertGivesTheComplementWithinTimeT) {
         {{}, {{kMin, kMax}}},
     };
     for (const auto& [in, out] : cases) {
-        vec<TimePeriod> list = Make(in);
+        vec<TimePeriod> list = ToPeriods(in);
         InvertPeriods(list);
-        EXPECT_EQ(Pairs(list), out) << Show(in);
+        EXPECT_EQ(ToPairs(list), out) << ShowPeriods(in);
     }
 }
 
 TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
     setenv("TZ", "UTC", 1);
     tzset();
-    const std::pair<std::string, Periods> cases[] = {
+    const std::pair<std::string, PeriodPairs> cases[] = {
         {"3600 7200", {{3600, 7200}}},
         {"01/01/1970/01:00:00 01/01/1970/02:00:00", {{3600, 7200}}},
         {"1\t2\n3 4\n", {{1, 2}, {3, 4}}},
@@ -186,7 +167,7 @@ TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
     };
     for (const auto& [text, expected] : cases) {
         std::istringstream is(text);
-        Periods read;
+        PeriodPairs read;
         TimePeriod p(-1, -1);
         while (is >> p) read.emplace_back(p.startTime, p.endTime);
         EXPECT_EQ(read, expected) << text;
@@ -211,7 +192,7 @@ TEST(PeriodText, WritesOneLinePerPeriod) {
     EXPECT_EQ(one.str(), "-5\t1234567890123");
 
     std::ostringstream list;
-    list << Make({{0, 10}, {20, 30}});
+    list << ToPeriods({{0, 10}, {20, 30}});
     EXPECT_EQ(list.str(), "0\t10\n20\t30\n");
 
     std::ostringstream none;
@@ -222,11 +203,11 @@ TEST(PeriodText, WritesOneLinePerPeriod) {
 TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
     ScratchDir scratch;
     const std::string file = scratch.File("periods.txt");
-    ToFile(Make({{1, 2}}), file, true);  // appending also creates
+    ToFile(ToPeriods({{1, 2}}), file, true);  // appending also creates
     EXPECT_EQ(ScratchDir::Read(file), "1\t2\n");
-    ToFile(Make({{3, 4}, {5, 6}}), file, true);
+    ToFile(ToPeriods({{3, 4}, {5, 6}}), file, true);
     EXPECT_EQ(ScratchDir::Read(file), "1\t2\n3\t4\n5\t6\n");
-    ToFile(Make({{7, 8}}), file, false);
+    ToFile(ToPeriods({{7, 8}}), file, false);
     EXPECT_EQ(ScratchDir::Read(file), "7\t8\n");
     ToFile(vec<TimePeriod>(), file, false);
     EXPECT_EQ(ScratchDir::Read(file), "");
@@ -235,7 +216,7 @@ TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
 TEST(ToFile, AFileThatCannotBeOpenedEndsTheRun) {
     ScratchDir scratch;
     const std::string file = scratch.File("missing/periods.txt");
-    auto r = RunInChild([&] { ToFile(Make({{1, 2}}), file, false); });
+    auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), file, false); });
     const std::string line = "File " + file + " could not be opened for write access!\n";
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
