@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Breakthroughs.h"
+#include "support/FeatureData.h"
 
 namespace {
 
@@ -13,17 +14,6 @@ DataSource Source(vec<double> thresholds, time_t stay, std::size_t features = 1)
     ds.stayAboveBelowTime = stay;
     ds.featureSet.assign(features, Feature());
     return ds;
-}
-
-DataBlock Block(vec<vec<double> > columns, time_t start = 1000, time_t sd = 5) {
-    DataBlock b;
-    b.data = columns;
-    b.startTime = start;
-    b.sampleDistance = sd;
-    b.endTime = start + (static_cast<time_t>(columns[0].size()) - 1) * sd;
-    b.fileNr = 3;
-    b.startOfPeriod = true;
-    return b;
 }
 
 // The rule written out sample by sample, as an independent reference.
@@ -65,7 +55,7 @@ TEST(FindBreakthroughs, CasesAtTheLevelAndAtTheEndOfTheBlock) {
     };
     for (const auto& c : cases) {
         BreakthroughBlock out;
-        FindBreakthroughs(Block({c.values}), Source({c.threshold}, c.stay), out);
+        FindBreakthroughs(MakeBlock(1000, 5, {c.values}), Source({c.threshold}, c.stay), out);
         ASSERT_EQ(out.data.size(), 1u);
         ASSERT_EQ(out.data[0].times.size(), 1u);
         EXPECT_EQ(out.data[0].times[0], c.expected) << "threshold " << c.threshold << " stay " << c.stay;
@@ -74,7 +64,7 @@ TEST(FindBreakthroughs, CasesAtTheLevelAndAtTheEndOfTheBlock) {
 
 TEST(FindBreakthroughs, TakesTheHeaderButNotStartOfPeriodAndShapesFeaturesTimesThresholds) {
     BreakthroughBlock out;
-    FindBreakthroughs(Block({{1, 2}, {2, 1}}), Source({1.5, -1.5, 7}, 0, 2), out);
+    FindBreakthroughs(MakeBlock(1000, 5, {{1, 2}, {2, 1}}, "rec1", true), Source({1.5, -1.5, 7}, 0, 2), out);
     EXPECT_EQ(out.startTime, 1000);
     EXPECT_EQ(out.endTime, 1005);
     EXPECT_EQ(out.fileNr, 3);
@@ -94,7 +84,7 @@ TEST(FindBreakthroughs, AgreesWithTheSampleBySampleRuleOnRandomData) {
         if (round % 7 == 0) d[rng() % d.size()] = std::nan("");
         vec<double> thresholds = {0.5, 1.0, 1.25, 0.0, -0.5, -1.0, -1.5, 2.0, -2.0, 1.0};
         BreakthroughBlock out;
-        FindBreakthroughs(Block({d}, 50, 2), Source(thresholds, S), out);
+        FindBreakthroughs(MakeBlock(50, 2, {d}), Source(thresholds, S), out);
         for (std::size_t t = 0; t < thresholds.size(); ++t)
             ASSERT_EQ(out.data[0].times[t], Reference(d, thresholds[t], S, 50, 2))
                 << "round " << round << " threshold " << thresholds[t];

@@ -41,19 +41,6 @@ Block Summary(const DataBlock& db) {
     return b;
 }
 
-// Samples start, start + 10, ...: values first, first + 1, ...
-std::string Ramp10(time_t start, int count, double first = 0) {
-    std::vector<double> values;
-    for (int k = 0; k < count; ++k) values.push_back(first + k);
-    return Series(start, 10, values);
-}
-
-std::vector<double> Values(double first, int count) {
-    std::vector<double> v;
-    for (int k = 0; k < count; ++k) v.push_back(first + k);
-    return v;
-}
-
 // The same column for every one of n features.
 std::vector<std::vector<double> > Same(int n, const std::vector<double>& column) {
     return std::vector<std::vector<double> >(static_cast<std::size_t>(n), column);
@@ -116,7 +103,7 @@ std::vector<FeatureLayout> Features(int n) {
 TEST_F(DataReaderTest, BlocksOfARecordingWithTheirLogLines) {
     DataSourceInProject source(0.0, 20.0, {{".ft", "F"}}, 50);
     const std::string path = dir.File("pat.ft_rec.ft");
-    ScratchDir::Write(path, Ramp10(1000, 21));  // values 0 to 20: both ends of the range
+    ScratchDir::Write(path, Ramp(1000, 10, 21));  // values 0 to 20: both ends of the range
     vec<vec<std::string> > files{vec<std::string>{path}};
     vec<TimePeriod> periods{TimePeriod(1000, 1200)};
     CapturedLog log;
@@ -158,8 +145,8 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
         std::vector<std::string> warnings;
         int periodStarts = 0;  // "Start of period" lines
     };
-    const std::string r1000to1100 = Ramp10(1000, 11);
-    const std::string r1000to1200 = Ramp10(1000, 21);
+    const std::string r1000to1100 = Ramp(1000, 10, 11);
+    const std::string r1000to1200 = Ramp(1000, 10, 21);
     std::vector<double> wrapping;  // values of a file from 10 to 1050
     for (int k = 1; k <= 105; ++k) wrapping.push_back(k % 100);
     std::string wrappingFile;
@@ -194,7 +181,7 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
          {{1000, 1020, false, 0, Same(3, Values(0, 3))}, {1050, 1100, false, 0, Same(3, Values(5, 6))}},
          {"There is a problem for time 1030 in file {r0f1} (value=500), time=1030, lastTime=1020)"}},
         {"a feature file that ends early ends the recording",
-         {{r1000to1200, Ramp10(1000, 9), r1000to1200}, {Ramp10(1300, 6), Ramp10(1300, 6), Ramp10(1300, 6)}},
+         {{r1000to1200, Ramp(1000, 10, 9), r1000to1200}, {Ramp(1300, 10, 6), Ramp(1300, 10, 6), Ramp(1300, 10, 6)}},
          {TimePeriod(1000, 1500)}, 50,
          {{1000, 1050, false, 0, Same(3, Values(0, 6))}, {1060, 1080, false, 0, Same(3, Values(6, 3))},
           {1300, 1350, false, 1, Same(3, Values(0, 6))}},
@@ -208,13 +195,13 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
           "There is a problem for time 1010 in file {r0f1} (value=200), time=1010, lastTime=1000)"}},
         {"a file that ends while looking for a good sample sends the reader to the next recording",
          {{Series(1000, 10, {0, 1, 200, 3, 4, 5, 6, 7, 8, 9, 10}), Series(1000, 10, {0, 200})},
-          {Ramp10(1200, 6), Ramp10(1200, 6)}},
+          {Ramp(1200, 10, 6), Ramp(1200, 10, 6)}},
          {TimePeriod(1000, 1300)}, 50,
          {{1000, 1000, false, 0, Same(2, {0})}, {1200, 1250, false, 1, Same(2, Values(0, 6))}},
          {"There is a problem for time 1020 in file {r0f0} (value=200), time=1020, lastTime=1010)",
           "There is a problem for time 1010 in file {r0f1} (value=200), time=1010, lastTime=1000)"}},
         {"a bad first value leaves a block of one sample, 0.0 where no value was read",
-         {{Series(1000, 10, {200, 1, 2, 3, 4, 5, 6}), Ramp10(1000, 7, 50)}},
+         {{Series(1000, 10, {200, 1, 2, 3, 4, 5, 6}), Ramp(1000, 10, 7, 50)}},
          {TimePeriod(1000, 1060)}, 50,
          {{1000, 1000, false, 0, {{0.0}, {50}}}, {1010, 1060, false, 0, {Values(1, 6), Values(51, 6)}}},
          {"There is a problem for time 1000 in file {r0f0} (value=200), time=1000, lastTime=0)"}},
@@ -228,22 +215,22 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
          {{1000, 1010, false, 0, {Values(0, 2)}}, {1020, 1030, false, 0, {Values(3, 2)}}},
          {"There is a problem for time 1010 in file {r0f0} (value=2), time=1010, lastTime=1010)"}},
         {"a line before a block is reported once, not again for every later block",
-         {{"1000 0\n1010 1\n1020 2\n1030 3\n1040 4\n1050 5\n1060 6\n1070 x\n1080 8\n1090 9\n" + Ramp10(1100, 11, 10)}},
+         {{"1000 0\n1010 1\n1020 2\n1030 3\n1040 4\n1050 5\n1060 6\n1070 x\n1080 8\n1090 9\n" + Ramp(1100, 10, 11, 10)}},
          {TimePeriod(1000, 1030), TimePeriod(1100, 1200)}, 50,
          {{1000, 1030, false, 0, {Values(0, 4)}}, {1100, 1150, true, 0, {Values(10, 6)}},
           {1160, 1200, false, 0, {Values(16, 5)}}},
          {"Found a problem in file {r0f0}!"}, 1},
         // Cases that would otherwise hang the reader or resize to a negative length.
         {"a feature file without a line for a later block gives an empty block and ends the recording",
-         {{r1000to1200, Ramp10(1000, 5)}}, {TimePeriod(1000, 1030), TimePeriod(1100, 1200)}, 50,
+         {{r1000to1200, Ramp(1000, 10, 5)}}, {TimePeriod(1000, 1030), TimePeriod(1100, 1200)}, 50,
          {{1000, 1030, false, 0, Same(2, Values(0, 4))}, {1100, 1090, true, 0, Same(2, {})}},
          {"There is a problem for time 1040 in file {r0f1} (value=4), time=1040, lastTime=1040)"}, 1},
         {"an empty feature file at the first block",
-         {{Ramp10(1000, 6), ""}}, {TimePeriod(1000, 1050)}, 50,
+         {{Ramp(1000, 10, 6), ""}}, {TimePeriod(1000, 1050)}, 50,
          {{1000, 1000, false, 0, {{0}, {0.0}}}},
          {"There is a problem for time 0 in file {r0f1} (value=-1), time=0, lastTime=0)"}},
         {"a problem value right after a gap cuts before the block start: an empty block",
-         {{Ramp10(1000, 11) + Series(1300, 10, {200, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})}},
+         {{Ramp(1000, 10, 11) + Series(1300, 10, {200, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})}},
          {TimePeriod(1000, 1100), TimePeriod(1250, 1400)}, 50,
          {{1000, 1050, false, 0, {Values(0, 6)}}, {1060, 1100, false, 0, {Values(6, 5)}},
           {1300, 1290, true, 0, {{}}}, {1310, 1360, false, 0, {Values(31, 6)}},
@@ -253,7 +240,7 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
          {{r1000to1100}}, {TimePeriod(1000, 1000)}, 50,
          {{1000, 1000, false, 0, {{0}}}}, {}},
         {"a block length of 0 gives blocks of one sample",
-         {{Ramp10(1000, 4)}}, {TimePeriod(1000, 1030)}, 0,
+         {{Ramp(1000, 10, 4)}}, {TimePeriod(1000, 1030)}, 0,
          {{1000, 1000, false, 0, {{0}}}, {1010, 1010, false, 0, {{1}}}, {1020, 1020, false, 0, {{2}}},
           {1030, 1030, false, 0, {{3}}}},
          {}},

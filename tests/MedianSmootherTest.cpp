@@ -14,21 +14,6 @@
 
 namespace {
 
-DataBlock MakeBlock(time_t start, time_t sd, const std::vector<std::vector<double> >& columns,
-                    const std::string& name = "rec1", bool startOfPeriod = false) {
-    DataBlock b;
-    b.startTime = start;
-    b.sampleDistance = sd;
-    for (const auto& c : columns) {
-        b.data.emplace_back(c.begin(), c.end());
-        b.fileNames.push_back(name);
-    }
-    b.endTime = start + (static_cast<time_t>(columns[0].size()) - 1) * sd;
-    b.startOfPeriod = startOfPeriod;
-    b.fileNr = 3;
-    return b;
-}
-
 std::vector<double> Column(const DataBlock& b, std::size_t f) { return {b.data[f].begin(), b.data[f].end()}; }
 
 // As the data loop calls it: the result takes the header of the block, not its values.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OfflinePredictionAnalyzer.h"
+#include "support/FeatureData.h"
 #include "support/OfflineProject.h"
 
 namespace {
@@ -41,16 +42,6 @@ public:
     }
 };
 
-DataBlock Block(time_t start, time_t sd, vec<vec<double> > columns) {
-    DataBlock b;
-    b.startTime = start;
-    b.sampleDistance = sd;
-    b.endTime = start + (static_cast<time_t>(columns[0].size()) - 1) * sd;
-    b.fileNr = 2;
-    b.data = std::move(columns);
-    return b;
-}
-
 class OfflinePredictionAnalyzerTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetProject(); }
@@ -64,19 +55,19 @@ TEST_F(OfflinePredictionAnalyzerTest, AddNewBreakthroughsAppendsOneBlockPerBlock
     Analyzer analyzer(patient, &results);
     DataBlock none;
 
-    DataBlock single = Block(100, 10, {{4}, {6}});  // start equals end
+    DataBlock single = MakeBlock(100, 10, {{4}, {6}});  // start equals end
     analyzer.AddNewBreakthroughs(single, none);
     EXPECT_TRUE(results.breakThroughBlocks.empty());
 
-    DataBlock first = Block(1000, 10, {{4, 6, 7, 2, 1}, {6, 4, 3, 4, 9}});
-    DataBlock second = Block(2000, 10, {{6, 9, 9}, {1, 1, 1}});
+    DataBlock first = MakeBlock(1000, 10, {{4, 6, 7, 2, 1}, {6, 4, 3, 4, 9}});
+    DataBlock second = MakeBlock(2000, 10, {{6, 9, 9}, {1, 1, 1}});
     analyzer.AddNewBreakthroughs(first, none);
     analyzer.AddNewBreakthroughs(second, first);
     ASSERT_EQ(results.breakThroughBlocks.size(), 2u);
     const BreakthroughBlock& b0 = results.breakThroughBlocks[0];
     EXPECT_EQ(b0.startTime, 1000);
     EXPECT_EQ(b0.endTime, 1040);
-    EXPECT_EQ(b0.fileNr, 2);
+    EXPECT_EQ(b0.fileNr, 3);
     EXPECT_EQ(b0.data[0].times[0], AlarmList({1000}));  // rise above 5 at sample 1, confirmed by 7
     EXPECT_EQ(b0.data[0].times[1], AlarmList({1020}));  // fall below 5 at sample 3, confirmed by 1
     EXPECT_EQ(b0.data[1].times[1], AlarmList({1000}));

@@ -1,5 +1,6 @@
-// Tools for the tests of feature files, the data reader and the smoother: a data
-// source in the global project, feature-file text, and the log of a call.
+// Tools for the tests of feature files, the data reader, the smoother and the crossing
+// search: a data source in the global project, feature-file text, data blocks, and the
+// log of a call.
 #pragma once
 
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "AnalysisProject.h"
+#include "DataBlock.h"
 #include "support/ConfigFiles.h"
 
 // Catches what the log writes to standard output and standard error while it lives.
@@ -80,9 +82,30 @@ inline std::string Series(time_t start, time_t step, const std::vector<double>& 
     return os.str();
 }
 
-// count sample lines from start on, every value equal to the sample's index.
-inline std::string Ramp(time_t start, time_t step, int count) {
-    std::vector<double> values;
-    for (int k = 0; k < count; ++k) values.push_back(k);
-    return Series(start, step, values);
+// count values first, first + 1, ...
+inline std::vector<double> Values(double first, int count) {
+    std::vector<double> v;
+    for (int k = 0; k < count; ++k) v.push_back(first + k);
+    return v;
+}
+
+// count sample lines from start on, every step seconds, with the values first, first + 1, ...
+inline std::string Ramp(time_t start, time_t step, int count, double first = 0) {
+    return Series(start, step, Values(first, count));
+}
+
+// A block of one recording with a column per feature, the k-th sample at start + k * sd.
+inline DataBlock MakeBlock(time_t start, time_t sd, const std::vector<std::vector<double> >& columns,
+                           const std::string& name = "rec1", bool startOfPeriod = false) {
+    DataBlock b;
+    b.startTime = start;
+    b.sampleDistance = sd;
+    for (const auto& c : columns) {
+        b.data.emplace_back(c.begin(), c.end());
+        b.fileNames.push_back(name);
+    }
+    b.endTime = start + (static_cast<time_t>(columns[0].size()) - 1) * sd;
+    b.startOfPeriod = startOfPeriod;
+    b.fileNr = 3;
+    return b;
 }
