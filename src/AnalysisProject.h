@@ -27,6 +27,12 @@ enum ProjectType {
     VigilancePredictionOptimizing = 14
 };
 
+// The types that analyse two data sources apart and then their combination.
+inline bool IsCombinedType(ProjectType type) {
+    return type == CombinedOptimizingOr || type == CombinedOptimizingAnd || type == DirectCombinedOptimizingOr ||
+           type == DirectCombinedOptimizingAnd;
+}
+
 enum ConstraintType { constrainFPR = 0, constrainTFW = 1 };
 
 struct DataSource {

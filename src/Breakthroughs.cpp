@@ -53,6 +53,11 @@ struct FollowingWindow {
 
 }  // namespace
 
+void AppendBreakthroughs(BasePredictionResults& results, const DataBlock& block) {
+    results.breakThroughBlocks.emplace_back();
+    FindBreakthroughs(block, project.dataSources[results.source], results.breakThroughBlocks.back());
+}
+
 void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, BreakthroughBlock& out) {
     out.CopyInformationFrom(block);
     const std::size_t F = dataSource.featureSet.size();

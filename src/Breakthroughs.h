@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AnalysisProject.h"
+#include "BasePredictionResults.h"
 #include "DataBlock.h"
 
 // Fills out.data with one BreakThroughs per feature of the data source, each with
@@ -13,3 +14,7 @@
 // lie in the block and beyond the level; a value equal to the level is on the near
 // side. It gets the time of sample i - 1.
 void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, BreakthroughBlock& out);
+
+// Appends the crossings of the block to the results' crossing blocks, filled in
+// place so that the lists of a long recording are not copied again.
+void AppendBreakthroughs(BasePredictionResults& results, const DataBlock& block);

@@ -124,9 +124,7 @@ void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock&) {
     if (newDataBlock.endTime == newDataBlock.startTime) return;
-    // Filled in place: the crossing lists of a long recording are not copied again.
-    m_results->breakThroughBlocks.emplace_back();
-    FindBreakthroughs(newDataBlock, Source(), m_results->breakThroughBlocks.back());
+    AppendBreakthroughs(*m_results, newDataBlock);
 }
 
 template <class S, class P>

@@ -53,11 +53,7 @@ private:
             for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
         m_replayedBlocks = blocks;
     }
-    static bool KeepsCrossings() {
-        const ProjectType type = project.projectType;
-        return project.saveBreakthroughs || type == CombinedOptimizingOr || type == CombinedOptimizingAnd ||
-               type == DirectCombinedOptimizingOr || type == DirectCombinedOptimizingAnd;
-    }
+    static bool KeepsCrossings() { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
     std::size_t m_replayedBlocks = 0;
     std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 

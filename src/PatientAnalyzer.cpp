@@ -197,11 +197,6 @@ void PatientAnalyzer::DeterminePeriodsToUse() {
 
 namespace {
 
-bool IsCombinedType(ProjectType type) {
-    return type == CombinedOptimizingOr || type == CombinedOptimizingAnd || type == DirectCombinedOptimizingOr ||
-           type == DirectCombinedOptimizingAnd;
-}
-
 // Where the analyzer of a project type that this build cannot analyse yet would be
 // created, the run ends instead of pretending to have succeeded.
 [[noreturn]] void AnalyzerNotAvailable() {
