@@ -83,14 +83,10 @@ private:
 template <class S, class P>
 OnlinePredictionAnalyzer<S, P>::~OnlinePredictionAnalyzer() {
     if (!didCreatePredictionSystems) return;
-    for (auto& byFeature : m_predictionSystems)
-        for (auto& bySPH : byFeature)
-            for (auto& bySOP : bySPH)
-                for (auto& byConstraint : bySOP)
-                    for (S*& system : byConstraint) {
-                        delete system;
-                        system = nullptr;
-                    }
+    ForEachLeaf(m_predictionSystems, [](S*& system) {
+        delete system;
+        system = nullptr;
+    });
     didCreatePredictionSystems = false;
 }
 

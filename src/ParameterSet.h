@@ -49,6 +49,17 @@ private:
     size_t m_record = 0;
 };
 
+// Visits every entry of a five-level table ([feature][SPH][SOP][constraint][threshold]
+// or the like) in table order, the last index fastest, as a reference.
+template <class Table, class Fn>
+void ForEachLeaf(Table& table, Fn fn) {
+    for (auto& byFeature : table)
+        for (auto& bySPH : byFeature)
+            for (auto& bySOP : bySPH)
+                for (auto& byConstraint : bySOP)
+                    for (auto& leaf : byConstraint) fn(leaf);
+}
+
 template <class P>
 class ParameterSet : public vec<vec<vec<vec<vec<P*> > > > > {
 public:
@@ -72,14 +83,9 @@ public:
     ParameterSetType type;
 
 private:
-    // Visits every parameter in set order, the threshold index fastest.
     template <class Fn>
     void ForEach(Fn fn) {
-        for (auto& byFeature : *this)
-            for (auto& bySPH : byFeature)
-                for (auto& bySOP : bySPH)
-                    for (auto& byConstraint : bySOP)
-                        for (P* p : byConstraint) fn(p);
+        ForEachLeaf(*this, [&](P*& p) { fn(p); });
     }
 
     static std::ofstream OpenForWriting(const std::string& filename) {

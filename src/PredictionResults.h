@@ -66,14 +66,10 @@ template <class P>
 void PredictionResults<P>::DeleteParameters() {
     if (!didResize) return;
     for (ParameterSet<P>* set : {&parameterSet, &bestThresholds, &bestFeatures})
-        for (auto& byFeature : *set)
-            for (auto& bySPH : byFeature)
-                for (auto& bySOP : bySPH)
-                    for (auto& byConstraint : bySOP)
-                        for (P*& p : byConstraint) {
-                            delete p;
-                            p = nullptr;
-                        }
+        ForEachLeaf(*set, [](P*& p) {
+            delete p;
+            p = nullptr;
+        });
 }
 
 template <class P>
