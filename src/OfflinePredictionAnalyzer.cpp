@@ -11,8 +11,16 @@ OfflinePredictionAnalyzer::OfflinePredictionAnalyzer(Patient& patient, Predictio
 
 void OfflinePredictionAnalyzer::AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock&) {
     if (!(newDataBlock.startTime < newDataBlock.endTime)) return;
-    m_results->breakThroughBlocks.emplace_back();
-    FindBreakthroughs(newDataBlock, project.dataSources[m_results->source], m_results->breakThroughBlocks.back());
+    AppendBreakthroughs(*m_results, newDataBlock);
+}
+
+void OfflinePredictionAnalyzer::ResetAnalysisTime() {
+    const DataSource& ds = project.dataSources[m_results->source];
+    m_analysisTime.assign(ds.featureSet.size(),
+                          vec<vec<vec<vec<time_t> > > >(
+                              project.SPHs.size(),
+                              vec<vec<vec<time_t> > >(project.SOPs.size(),
+                                                      vec<vec<time_t> >(1, vec<time_t>(ds.thresholds.size(), -1)))));
 }
 
 void OfflinePredictionAnalyzer::AnalysePeriods() {

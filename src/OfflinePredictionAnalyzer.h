@@ -32,10 +32,14 @@ public:
     // Books the crossings of one block as false alarms (in inter-ictal time) or
     // correct alarms (before a used seizure that starts within their occurrence
     // window), and passes over those that follow a booked alarm within its
-    // SPH, SOP and time after seizure. Needs m_analysisTime filled with -1 first.
+    // SPH, SOP and time after seizure. Needs ResetAnalysisTime first.
     void CategorizeAlarms(BreakthroughBlock& bTBlock);
 
 protected:
+    // Shapes m_analysisTime like the entire set of the results' data source, with
+    // no alarm booked anywhere.
+    void ResetAnalysisTime();
+
     const Patient& m_patient;
     PredictionResults<Parameter>* m_results;
     // [feature][SPH][SOP][constraint][threshold], shaped like the entire set: the

@@ -24,7 +24,7 @@ void OfflinePredictionOptimizer::ResizeResults() {
 void OfflinePredictionOptimizer::StartAnalysis() {}
 
 void OfflinePredictionOptimizer::AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) {
-    if (newDataBlock.startTime < newDataBlock.endTime) AddNewBreakthroughs(newDataBlock, lastDataBlock);
+    AddNewBreakthroughs(newDataBlock, lastDataBlock);
 }
 
 void OfflinePredictionOptimizer::FinishAnalysis() {
@@ -54,11 +54,9 @@ void OfflinePredictionOptimizer::FinishAnalysis() {
 
 void OfflinePredictionOptimizer::FillResults() {
     const DataSource& ds = project.dataSources[m_results->source];
-    m_analysisTime.clear();
+    ResetAnalysisTime();
     for (size_t f = 0; f < ds.featureSet.size(); ++f) {
-        m_analysisTime.emplace_back();
         for (size_t h = 0; h < project.SPHs.size(); ++h) {
-            m_analysisTime[f].emplace_back();
             for (size_t o = 0; o < project.SOPs.size(); ++o) {
                 const int usedSeizures = static_cast<int>(m_results->usedSeizures[h][o].size());
                 const time_t interIctalTime = SumPeriods(m_results->interIctalPeriods[h][o]);
@@ -72,7 +70,6 @@ void OfflinePredictionOptimizer::FillResults() {
                     P->SetFPRmax(project.FPRmaxs[0]);
                     P->SetThreshold(ds.thresholds[t]);
                 }
-                m_analysisTime[f][h].push_back(vec<vec<time_t> >(1, vec<time_t>(ds.thresholds.size(), -1)));
             }
         }
     }

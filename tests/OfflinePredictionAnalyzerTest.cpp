@@ -1,28 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "OfflinePredictionAnalyzer.h"
 #include "support/FeatureData.h"
 #include "support/OfflineProject.h"
+#include "support/Periods.h"
 
 namespace {
-
-using Pairs = std::vector<std::pair<long, long> >;
-
-Pairs AsPairs(const vec<TimePeriod>& periods) {
-    Pairs out;
-    for (const TimePeriod& p : periods) out.emplace_back(p.startTime, p.endTime);
-    return out;
-}
-
-vec<TimePeriod> Periods(const Pairs& pairs) {
-    vec<TimePeriod> out;
-    for (const auto& [s, e] : pairs) out.push_back(TimePeriod(s, e));
-    return out;
-}
 
 // The base with the driving operations left empty; the steps are called by hand.
 class Analyzer : public OfflinePredictionAnalyzer {
@@ -32,14 +18,7 @@ public:
     void StartAnalysis() override {}
     void FinishAnalysis() override {}
 
-    // What the derived classes' FillResults does for the refractory ends.
-    void ClearAnalysisTime() {
-        const size_t F = project.dataSources[0].featureSet.size(), T = project.dataSources[0].thresholds.size();
-        m_analysisTime.assign(F, vec<vec<vec<vec<time_t> > > >(
-                                     project.SPHs.size(),
-                                     vec<vec<vec<time_t> > >(project.SOPs.size(),
-                                                             vec<vec<time_t> >(1, vec<time_t>(T, -1)))));
-    }
+    using OfflinePredictionAnalyzer::ResetAnalysisTime;
 };
 
 class OfflinePredictionAnalyzerTest : public ::testing::Test {
@@ -68,24 +47,22 @@ TEST_F(OfflinePredictionAnalyzerTest, AddNewBreakthroughsAppendsOneBlockPerBlock
     EXPECT_EQ(b0.startTime, 1000);
     EXPECT_EQ(b0.endTime, 1040);
     EXPECT_EQ(b0.fileNr, 3);
-    EXPECT_EQ(b0.data[0].times[0], AlarmList({1000}));  // rise above 5 at sample 1, confirmed by 7
-    EXPECT_EQ(b0.data[0].times[1], AlarmList({1020}));  // fall below 5 at sample 3, confirmed by 1
-    EXPECT_EQ(b0.data[1].times[1], AlarmList({1000}));
-    EXPECT_TRUE(b0.data[1].times[0].empty());  // the rise at sample 4 has no sample left to confirm it
-    // Nothing is found between the blocks or at sample 0 of the second one.
+    EXPECT_EQ(b0.data[0].times[0], AlarmList({1000}));  // the block's own crossings; their rule is tested elsewhere
+    // The last block plays no part: nothing is found between the blocks or at
+    // sample 0 of the second one, though 1 -> 6 rises above 5 and 9 -> 1 falls below it.
     for (const BreakThroughs& feature : results.breakThroughBlocks[1].data)
         for (const AlarmList& times : feature.times) EXPECT_TRUE(times.empty());
 }
 
 struct PeriodsCase {
     const char* what;
-    Pairs complete;
-    Pairs seizures;
+    PeriodPairs complete;
+    PeriodPairs seizures;
     time_t before;  // timeBeforeSeizure; -1 for SPH + SOP = 30
     time_t D;
-    Pairs interIctal;
-    Pairs prePostIctal;
-    Pairs used;
+    PeriodPairs interIctal;
+    PeriodPairs prePostIctal;
+    PeriodPairs used;
 };
 
 TEST_F(OfflinePredictionAnalyzerTest, AnalysePeriodsCutsTheWindowAroundEverySeizure) {
@@ -119,16 +96,16 @@ TEST_F(OfflinePredictionAnalyzerTest, AnalysePeriodsCutsTheWindowAroundEverySeiz
     for (const PeriodsCase& c : cases) {
         SetOfflineProject({"f0"}, {1});
         project.timeBeforeSeizure = c.before;
-        patient.realSeizures = Periods(c.seizures);
+        patient.realSeizures = ToPeriods(c.seizures);
         patient.sampleDistance = c.D;
         PredictionResults<Parameter> r;
-        r.completePeriods = Periods(c.complete);
+        r.completePeriods = ToPeriods(c.complete);
         r.Resize(1, 1, 1, 1, 1);
         Analyzer analyzer(patient, &r);
         analyzer.AnalysePeriods();
-        EXPECT_EQ(AsPairs(r.interIctalPeriods[0][0]), c.interIctal) << c.what;
-        EXPECT_EQ(AsPairs(r.prePostIctalPeriods[0][0]), c.prePostIctal) << c.what;
-        EXPECT_EQ(AsPairs(r.usedSeizures[0][0]), c.used) << c.what;
+        EXPECT_EQ(ToPairs(r.interIctalPeriods[0][0]), c.interIctal) << c.what;
+        EXPECT_EQ(ToPairs(r.prePostIctalPeriods[0][0]), c.prePostIctal) << c.what;
+        EXPECT_EQ(ToPairs(r.usedSeizures[0][0]), c.used) << c.what;
         EXPECT_TRUE(r.unusedSeizures[0][0].empty()) << c.what;
     }
 }
@@ -137,17 +114,17 @@ TEST_F(OfflinePredictionAnalyzerTest, AnalysePeriodsTakesTheWindowOfEachSPHAndSO
     SetOfflineProject({"f0"}, {1});
     project.SPHs = {10, 100};
     project.SOPs = {20, 200};
-    patient.realSeizures = Periods({{1000, 1010}});
+    patient.realSeizures = ToPeriods({{1000, 1010}});
     patient.sampleDistance = 1;
-    results.completePeriods = Periods({{0, 2000}});
+    results.completePeriods = ToPeriods({{0, 2000}});
     results.Resize(1, 2, 2, 1, 1);
     Analyzer(patient, &results).AnalysePeriods();
     const time_t before[2][2] = {{30, 210}, {120, 300}};
     for (int h = 0; h < 2; ++h)
         for (int o = 0; o < 2; ++o) {
             const long s = 1000 - before[h][o];
-            EXPECT_EQ(AsPairs(results.interIctalPeriods[h][o]), Pairs({{0, s - 1}, {1061, 2000}})) << h << o;
-            EXPECT_EQ(AsPairs(results.prePostIctalPeriods[h][o]), Pairs({{s, 1060}})) << h << o;
+            EXPECT_EQ(ToPairs(results.interIctalPeriods[h][o]), PeriodPairs({{0, s - 1}, {1061, 2000}})) << h << o;
+            EXPECT_EQ(ToPairs(results.prePostIctalPeriods[h][o]), PeriodPairs({{s, 1060}})) << h << o;
         }
 }
 
@@ -159,13 +136,13 @@ protected:
         results.Resize(1, 1, 1, 1, 1);
     }
 
-    Parameter& Categorize(const Pairs& interIctal, const Pairs& prePost, const Pairs& used,
+    Parameter& Categorize(const PeriodPairs& interIctal, const PeriodPairs& prePost, const PeriodPairs& used,
                           const std::vector<AlarmList>& blocks) {
-        results.interIctalPeriods[0][0] = Periods(interIctal);
-        results.prePostIctalPeriods[0][0] = Periods(prePost);
-        results.usedSeizures[0][0] = Periods(used);
+        results.interIctalPeriods[0][0] = ToPeriods(interIctal);
+        results.prePostIctalPeriods[0][0] = ToPeriods(prePost);
+        results.usedSeizures[0][0] = ToPeriods(used);
         Analyzer analyzer(patient, &results);
-        analyzer.ClearAnalysisTime();
+        analyzer.ResetAnalysisTime();
         for (const AlarmList& crossings : blocks) {
             BreakthroughBlock b;
             b.data.resize(1);
@@ -230,14 +207,14 @@ TEST_F(OfflinePredictionAnalyzerTest, CategorizeAlarmsKeepsEveryParameterApart) 
     SetOfflineProject({"f0", "f1"}, {1, 2});
     project.SPHs = {10, 40};
     results.Resize(2, 2, 1, 1, 2);
-    results.interIctalPeriods[0][0] = Periods({{0, 469}});
-    results.interIctalPeriods[1][0] = Periods({{0, 439}});
-    results.prePostIctalPeriods[0][0] = Periods({{470, 560}});
-    results.prePostIctalPeriods[1][0] = Periods({{440, 560}});
-    results.usedSeizures[0][0] = Periods({{500, 510}});
-    results.usedSeizures[1][0] = Periods({{500, 510}});
+    results.interIctalPeriods[0][0] = ToPeriods({{0, 469}});
+    results.interIctalPeriods[1][0] = ToPeriods({{0, 439}});
+    results.prePostIctalPeriods[0][0] = ToPeriods({{470, 560}});
+    results.prePostIctalPeriods[1][0] = ToPeriods({{440, 560}});
+    results.usedSeizures[0][0] = ToPeriods({{500, 510}});
+    results.usedSeizures[1][0] = ToPeriods({{500, 510}});
     Analyzer analyzer(patient, &results);
-    analyzer.ClearAnalysisTime();
+    analyzer.ResetAnalysisTime();
     BreakthroughBlock b;
     b.data.resize(2);
     b.data[0].times = {{100, 450, 480}, {100}};
