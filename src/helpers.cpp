@@ -115,16 +115,6 @@ long UnitFactor(char unit) {
     }
 }
 
-// Toward zero; values beyond the range of time_t become its nearest limit, and
-// a value that is not a number counts as 0 like any other unreadable number.
-time_t TruncateToSeconds(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double limit = 9223372036854775808.0;  // 2^63
-    if (value >= limit) return std::numeric_limits<time_t>::max();
-    if (value < -limit) return std::numeric_limits<time_t>::min();
-    return static_cast<time_t>(value);
-}
-
 }  // namespace
 
 time_t InterpretTime(std::string str) {
@@ -139,7 +129,7 @@ time_t InterpretTime(std::string str) {
         const double number = ReadAndConsumeLastDouble(head);
         str = head + PlainDecimal(number * static_cast<double>(factor)) + tail;
     }
-    return TruncateToSeconds(Interpret(str));
+    return TruncateToward<time_t>(Interpret(str));
 }
 
 namespace {

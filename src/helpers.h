@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,19 @@ std::string ToString(T x) {
 }
 
 std::string operator+(std::string str, int i);
+
+// Toward zero; values beyond the range of T become its nearest limit, and a value
+// that is not a number counts as 0 like any other unreadable number (the plain
+// conversion would be undefined for both).
+template <class T>
+T TruncateToward(double value) {
+    if (std::isnan(value)) return 0;
+    // Both limits are exact in a double: -2^(bits-1), and 2^(bits-1) just past the top.
+    const double lowest = static_cast<double>(std::numeric_limits<T>::min());
+    if (value >= -lowest) return std::numeric_limits<T>::max();
+    if (value <= lowest) return std::numeric_limits<T>::min();
+    return static_cast<T>(value);
+}
 
 // A time or length in the progress lines, which show it as a 32-bit number.
 inline std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
