@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "AnalysisProject.h"
+#include "DataReader.h"
+#include "MedianSmoother.h"
+#include "Patient.h"
 
 struct SyntheticProjectOptions {
     std::string dir;               // the project folder; created when missing
@@ -60,6 +63,43 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 }  // namespace synthetic
+
+// The settings of project.xml that a benchmark may choose for its own run.
+struct SyntheticProjectSettings {
+    time_t maximumGap = 0;
+    time_t smootherWindow = 60;    // seconds
+    std::string SPHs = "1m 5m";
+    std::string SOPs = "10m:10m:30m";
+    std::string thresholds = "50:5:80";
+};
+
+// Writes dir/project.xml: an "OnlineOptimizing" run over the data source "SIM" in
+// dir/features/sim, results and info beside it.
+inline void WriteSyntheticProjectFile(const std::string& dir, const SyntheticProjectSettings& s) {
+    synthetic::WriteText(
+        dir + "/project.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Project type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\" timeAfterSeizure=\"30m\" maximumGap=\"" +
+            std::to_string(s.maximumGap) + "\" maximumBlockLength=\"1h\" saveExhaustiveResults=\"0\" saveBreakthroughs=\"0\">\n"
+            "  <ResultsPath>" + dir + "/results</ResultsPath>\n"
+            "  <InfoPath>" + dir + "/info</InfoPath>\n"
+            "  <FPRmaxs>0.15 0.3</FPRmaxs>\n"
+            "  <SOPs>" + s.SOPs + "</SOPs>\n"
+            "  <SPHs>" + s.SPHs + "</SPHs>\n"
+            "  <DataSources>\n"
+            "    <DataSource type=\"SIM\" name=\"Synthetic\">\n"
+            "      <FilesPath>" + dir + "/features/sim</FilesPath>\n"
+            "      <Thresholds direction=\"up\" stayAboveBelowTime=\"0\">" + s.thresholds + "</Thresholds>\n"
+            "    </DataSource>\n"
+            "  </DataSources>\n"
+            "  <DataProcessors>\n"
+            "    <DataProcessor name=\"MedianSmoother\">\n"
+            "      <Parameter name=\"windowLength\">" + std::to_string(s.smootherWindow) + "</Parameter>\n"
+            "      <Parameter name=\"writeToFile\">false</Parameter>\n"
+            "    </DataProcessor>\n"
+            "  </DataProcessors>\n"
+            "</Project>\n");
+}
 
 inline SyntheticProject WriteSyntheticProject(const SyntheticProjectOptions& o) {
     namespace fs = std::filesystem;
@@ -144,29 +184,7 @@ inline SyntheticProject WriteSyntheticProject(const SyntheticProjectOptions& o) 
     features += "  </DataSource>\n</DataSources>\n";
     synthetic::WriteText(dir + "/features.xml", features);
 
-    synthetic::WriteText(
-        dir + "/project.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Project type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\" timeAfterSeizure=\"30m\" maximumGap=\"" +
-            std::to_string(2 * o.sampleDistance) + "\" maximumBlockLength=\"1h\" saveExhaustiveResults=\"0\" saveBreakthroughs=\"0\">\n"
-            "  <ResultsPath>" + dir + "/results</ResultsPath>\n"
-            "  <InfoPath>" + dir + "/info</InfoPath>\n"
-            "  <FPRmaxs>0.15 0.3</FPRmaxs>\n"
-            "  <SOPs>10m:10m:30m</SOPs>\n"
-            "  <SPHs>1m 5m</SPHs>\n"
-            "  <DataSources>\n"
-            "    <DataSource type=\"SIM\" name=\"Synthetic\">\n"
-            "      <FilesPath>" + dir + "/features/sim</FilesPath>\n"
-            "      <Thresholds direction=\"up\" stayAboveBelowTime=\"0\">50:5:80</Thresholds>\n"
-            "    </DataSource>\n"
-            "  </DataSources>\n"
-            "  <DataProcessors>\n"
-            "    <DataProcessor name=\"MedianSmoother\">\n"
-            "      <Parameter name=\"windowLength\">" + std::to_string(o.smootherWindow) + "</Parameter>\n"
-            "      <Parameter name=\"writeToFile\">false</Parameter>\n"
-            "    </DataProcessor>\n"
-            "  </DataProcessors>\n"
-            "</Project>\n");
+    WriteSyntheticProjectFile(dir, {2 * o.sampleDistance, o.smootherWindow});
 
     std::string seizures;
     for (time_t onset : p.seizureOnsets)
@@ -230,4 +248,37 @@ inline void UseSyntheticDataSource(const SyntheticProject& p, time_t maximumGap)
     project.dataSources.push_back(ds);
     project.maximumBlockLength = 3600;
     project.maximumGap = maximumGap;
+}
+
+// The data loop's part of the work on the synthetic data source: blocks read,
+// passed through a median smoother of windowInSeconds, emptied. Returns the
+// number of smoothed values.
+inline long long ReadAndSmooth(const SyntheticProject& p, time_t windowInSeconds) {
+    vec<vec<std::string> > recordings;
+    for (const auto& rec : p.recordings) recordings.push_back(vec<std::string>(rec.begin(), rec.end()));
+    vec<TimePeriod> periods{TimePeriod(p.firstTime, p.lastTime)};
+    DataReader reader(recordings, periods, 0);
+    MedianSmoother smoother(windowInSeconds, false, ".med", "median");
+    DataBlock output;
+    long long values = 0;
+    while (reader.ReadNextBlock()) {
+        output.CopyInformationFrom(reader.m_currentDataBlock);
+        smoother.ProcessDataBlock(Patient(), reader.m_currentDataBlock, reader.m_lastDataBlock, output, "");
+        for (vec<double>& column : output.data) {
+            values += static_cast<long long>(column.size());
+            column.clear();
+        }
+    }
+    return values;
+}
+
+// Reads every feature file once, so that timings start from a warm page cache.
+inline void WarmCache(const SyntheticProject& p) {
+    std::vector<char> buffer(1 << 20);
+    for (const auto& recording : p.recordings)
+        for (const std::string& path : recording) {
+            std::ifstream in(path, std::ios::binary);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+            }
+        }
 }

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -22,9 +21,6 @@
 
 #include "AnalysisFramework.h"
 #include "AnalysisProject.h"
-#include "DataReader.h"
-#include "MedianSmoother.h"
-#include "Patient.h"
 #include "SyntheticProject.h"
 #include "helpers/FeatureLine.h"
 #include "helpers/LineReader.h"
@@ -93,33 +89,6 @@ std::string QuantileThresholds(const SyntheticProject& p, int count) {
     return out.str();
 }
 
-// The generator's project file with the settings of this benchmark.
-void WriteProjectFile(const Size& s, const SyntheticProject& p, const std::string& dir) {
-    std::ofstream(dir + "/project.xml", std::ios::trunc)
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<Project type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\" timeAfterSeizure=\"30m\" maximumGap=\"0\" "
-           "maximumBlockLength=\"1h\" saveExhaustiveResults=\"0\" saveBreakthroughs=\"0\">\n"
-           "  <ResultsPath>" << dir << "/results</ResultsPath>\n"
-           "  <InfoPath>" << dir << "/info</InfoPath>\n"
-           "  <FPRmaxs>0.15 0.3</FPRmaxs>\n"
-           "  <SOPs>" << s.SOPs << "</SOPs>\n"
-           "  <SPHs>" << s.SPHs << "</SPHs>\n"
-           "  <DataSources>\n"
-           "    <DataSource type=\"SIM\" name=\"Synthetic\">\n"
-           "      <FilesPath>" << dir << "/features/sim</FilesPath>\n"
-           "      <Thresholds direction=\"up\" stayAboveBelowTime=\"0\">" << QuantileThresholds(p, s.thresholds)
-        << "</Thresholds>\n"
-           "    </DataSource>\n"
-           "  </DataSources>\n"
-           "  <DataProcessors>\n"
-           "    <DataProcessor name=\"MedianSmoother\">\n"
-           "      <Parameter name=\"windowLength\">60</Parameter>\n"
-           "      <Parameter name=\"writeToFile\">false</Parameter>\n"
-           "    </DataProcessor>\n"
-           "  </DataProcessors>\n"
-           "</Project>\n";
-}
-
 struct Measure {
     double seconds = 0;
     long peakKilobytes = 0;
@@ -145,32 +114,6 @@ Measure InChild(const std::function<void()>& fn) {
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peakKilobytes = usage.ru_maxrss;
     return m;
-}
-
-// What the data loop reads and smooths, without an analyzer.
-void ReadAndSmooth(const SyntheticProject& p) {
-    UseSyntheticDataSource(p, 0);
-    vec<vec<std::string> > recordings;
-    for (const auto& rec : p.recordings) recordings.push_back(vec<std::string>(rec.begin(), rec.end()));
-    vec<TimePeriod> periods{TimePeriod(p.firstTime, p.lastTime)};
-    DataReader reader(recordings, periods, 0);
-    MedianSmoother smoother(60, false, ".med", "median");
-    DataBlock output;
-    while (reader.ReadNextBlock()) {
-        output.CopyInformationFrom(reader.m_currentDataBlock);
-        smoother.ProcessDataBlock(Patient(), reader.m_currentDataBlock, reader.m_lastDataBlock, output, "");
-        for (vec<double>& column : output.data) column.clear();
-    }
-}
-
-void WarmCache(const SyntheticProject& p) {
-    std::vector<char> buffer(1 << 20);
-    for (const auto& recording : p.recordings)
-        for (const std::string& path : recording) {
-            std::ifstream in(path, std::ios::binary);
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-            }
-        }
 }
 
 // The best of several runs of each, taken in turns: on a shared machine the speed
@@ -208,9 +151,15 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != s.name) continue;
         const std::string dir = dataDir + "/" + s.name;
         const SyntheticProject p = PrepareSyntheticProject(Options(s, dir));
-        WriteProjectFile(s, p, dir);
+        WriteSyntheticProjectFile(dir, {0, 60, s.SPHs, s.SOPs, QuantileThresholds(p, s.thresholds)});
         WarmCache(p);
-        const auto [read, whole] = BestOfEach(runs, [&] { ReadAndSmooth(p); }, [&] { af.Start(dir); });
+        const auto [read, whole] = BestOfEach(
+            runs,
+            [&] {
+                UseSyntheticDataSource(p, 0);
+                ReadAndSmooth(p, 60);
+            },
+            [&] { af.Start(dir); });
         if (!read.ok || !whole.ok) {
             std::fprintf(stderr, "%s: a run failed\n", s.name);
             return 1;

@@ -23,9 +23,6 @@
 #include <vector>
 
 #include "AnalysisProject.h"
-#include "DataReader.h"
-#include "MedianSmoother.h"
-#include "Patient.h"
 #include "SyntheticProject.h"
 #include "helpers/FeatureLine.h"
 #include "helpers/LineReader.h"
@@ -36,12 +33,6 @@ namespace {
 
 SyntheticProjectOptions g_options;
 SyntheticProject g_data;
-
-vec<vec<std::string> > Recordings(const SyntheticProject& p) {
-    vec<vec<std::string> > r;
-    for (const auto& rec : p.recordings) r.push_back(vec<std::string>(rec.begin(), rec.end()));
-    return r;
-}
 
 // The log writes a line or two per block; keep them out of the report.
 class QuietLog {
@@ -78,28 +69,9 @@ void BareParse(benchmark::State& state) {
     }
 }
 
-// The data loop's part of the work: blocks read, passed through the smoother, emptied.
-long long ReadAndSmooth(time_t windowInSeconds) {
-    vec<vec<std::string> > recordings = Recordings(g_data);
-    vec<TimePeriod> periods{TimePeriod(g_data.firstTime, g_data.lastTime)};
-    DataReader reader(recordings, periods, 0);
-    MedianSmoother smoother(windowInSeconds, false, ".med", "median");
-    DataBlock output;
-    long long values = 0;
-    while (reader.ReadNextBlock()) {
-        output.CopyInformationFrom(reader.m_currentDataBlock);
-        smoother.ProcessDataBlock(Patient(), reader.m_currentDataBlock, reader.m_lastDataBlock, output, "");
-        for (vec<double>& column : output.data) {
-            values += static_cast<long long>(column.size());
-            column.clear();
-        }
-    }
-    return values;
-}
-
 void ReaderAndSmoother(benchmark::State& state) {
     QuietLog quiet;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadAndSmooth(state.range(0) * g_options.sampleDistance));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadAndSmooth(g_data, state.range(0) * g_options.sampleDistance));
 }
 
 // Other work on the machine slows single runs down: every run is repeated, the
@@ -171,7 +143,7 @@ int main(int argc, char** argv) {
         g_data = WriteSyntheticProject(g_options);
         UseSyntheticDataSource(g_data, 2 * g_options.sampleDistance);
         QuietLog quiet;
-        return ReadAndSmooth(60 * g_options.sampleDistance) > 0 ? 0 : 1;
+        return ReadAndSmooth(g_data, 60 * g_options.sampleDistance) > 0 ? 0 : 1;
     }
 
     std::string dataDir = "/tmp/calvorin-reader-bench";
@@ -188,16 +160,7 @@ int main(int argc, char** argv) {
     g_data = PrepareSyntheticProject(g_options);
     UseSyntheticDataSource(g_data, 2 * g_options.sampleDistance);
 
-    // A warm page cache: every file read once before the first timing.
-    {
-        std::vector<char> buffer(1 << 20);
-        for (const auto& recording : g_data.recordings)
-            for (const std::string& path : recording) {
-                std::ifstream in(path, std::ios::binary);
-                while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-                }
-            }
-    }
+    WarmCache(g_data);
     std::printf("%zu recordings of %d features, %.1f MB of feature text, %ld cores\n", g_data.recordings.size(),
                 g_options.features, static_cast<double>(g_data.bytes) / 1e6, sysconf(_SC_NPROCESSORS_ONLN));
 
