@@ -39,10 +39,7 @@ TEST(ParameterDovid, PruningEndsTheRun) {
         p.AddIncorrectAlarm(2000, 2010);
         p.RemoveUnpredictableSeizuresAndFalseFalseAlarms({{1100, 1200}}, {}, {});
     });
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(" ERROR: Remove falseFalsealarms not implemented!\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find(" ERROR: Remove falseFalsealarms not implemented!\n"), std::string::npos) << r.out;
+    ExpectError(r, "Remove falseFalsealarms not implemented!", Shown::AloneOnBoth);
 }
 
 TEST(ParameterDovid, ExtraDataLineListsTheEndsOfProlongedChainsOfTheBestFeatures) {

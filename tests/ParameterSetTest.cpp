@@ -233,8 +233,7 @@ TEST_F(ParameterSetFiles, UnreadableOrMissingRecordsEndTheRunNamingFileAndRecord
             OwnedSet<Parameter> read(BestThresholdsSet, 1, 1, 1, 1, 2);
             read.set.LoadResultsFromTextFile(path);
         });
-        EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_NE(r.err.find(" ERROR: File " + path + c.message + "\n"), std::string::npos) << r.err;
+        ExpectError(r, "File " + path + c.message, Shown::AloneOnBoth);
     }
 }
 
@@ -261,8 +260,7 @@ TEST_F(ParameterSetFiles, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
             OwnedSet<Parameter> s(EntireSet, 1, 1, 1, 1, 1);
             c.action(s.set);
         });
-        EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_NE(r.err.find(" ERROR: " + c.message + "\n"), std::string::npos) << r.err;
+        ExpectError(r, c.message, Shown::AloneOnBoth);
     }
 }
 

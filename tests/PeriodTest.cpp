@@ -217,11 +217,7 @@ TEST(ToFile, AFileThatCannotBeOpenedEndsTheRun) {
     ScratchDir scratch;
     const std::string file = scratch.File("missing/periods.txt");
     auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), file, false); });
-    const std::string line = "File " + file + " could not be opened for write access!\n";
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, line);
-    EXPECT_EQ(r.err, line);
+    ExpectError(r, "File " + file + " could not be opened for write access!", Shown::BareOnBoth);
 }
 
 }  // namespace

@@ -381,10 +381,8 @@ TEST_F(PredictionResultsTest, LoadFromFilesReadsTheStoredBestThresholds) {
         other.Resize(1, 1, 1, 1, 1);
         other.LoadFromFiles(dir + "/none");
     });
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(" ERROR: File " + dir + "/none/bestThresholdsTimes.txt could not be opened for write access!\n"),
-              std::string::npos)
-        << missing.err;
+    ExpectError(missing, "File " + dir + "/none/bestThresholdsTimes.txt could not be opened for write access!",
+                Shown::AloneOnBoth);
 }
 
 }  // namespace

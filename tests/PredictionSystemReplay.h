@@ -81,11 +81,7 @@ protected:
     template <class S, class P>
     static void ExpectMessage(const std::vector<SystemEvent>& events, const std::string& line, bool isError) {
         ChildResult r = RunInChild([&] { ReplayedSystem<S, P> replayed(events); });
-        EXPECT_TRUE(r.exited);
-        EXPECT_EQ(r.status, isError ? 1 : 0) << line;
-        const std::string expected = std::string(isError ? " ERROR: " : " WARNING: ") + line + "\n";
-        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
-        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+        ExpectEnded(r, isError ? 1 : 0, isError ? "ERROR" : "WARNING", line, Shown::OnBoth);
     }
 
 private:

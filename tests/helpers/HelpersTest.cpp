@@ -20,16 +20,6 @@ void SetZone(const char* tz) {
     tzset();
 }
 
-// The run must end with status 1 and exactly this error line on both streams.
-void ExpectError(const ChildResult& r, const std::string& message) {
-    const std::string literal = std::regex_replace(message, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-    const std::regex line(R"(\d\d/\d\d/\d{4}/\d\d:\d\d:\d\d \S+ ERROR: )" + literal + "\n");
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(std::regex_match(r.err, line)) << r.err;
-    EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
-}
-
 TEST(Trim, RemovesDelimitersAtBothEndsOnly) {
     const std::pair<std::string, std::string> cases[] = {
         {" \t a b \r\n", "a b"}, {" \t \t", ""}, {"", ""}, {"x", "x"}, {"\n\nx y\tz", "x y\tz"},
@@ -201,12 +191,12 @@ TEST(ReadVectors, ARangeThatCannotReachItsEndEndsTheRun) {
     const std::string doubles[] = {"0:0:1", "0:-1:1", "0:5e-9:1", "1:0:1"};
     for (const auto& text : doubles) {
         auto r = RunInChild([&] { ReadDoubleVector(text); });
-        ExpectError(r, RangeMessage(text));
+        ExpectError(r, RangeMessage(text), Shown::AloneOnBoth);
     }
     const std::string durations[] = {"0:0:1h", "1h:-1m:2h", "5:0.5:10"};
     for (const auto& text : durations) {
         auto r = RunInChild([&] { ReadTimeVector(text); });
-        ExpectError(r, RangeMessage(text));
+        ExpectError(r, RangeMessage(text), Shown::AloneOnBoth);
     }
     // A range that is empty from the start needs no step.
     EXPECT_TRUE(ReadDoubleVector("2:0:1").empty());
@@ -253,7 +243,8 @@ TEST(StringToTime, AMalformedTextEndsTheRun) {
     };
     for (const auto& text : texts) {
         auto r = RunInChild([&] { StringToTime(text); });
-        ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!");
+        ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!",
+                    Shown::AloneOnBoth);
     }
 }
 

@@ -1,6 +1,5 @@
 // Small tools for the configuration reader tests: a reader on an XML text, a
-// temporary folder with files, a clean global project, and the check of a run
-// that ended through Log::error.
+// temporary folder with files, and a clean global project.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,11 +80,4 @@ inline void ResetProject() {
     project.timeBeforeSeizure = 0;
     project.timeAfterSeizure = 0;
     project.predictionParameters.clear();
-}
-
-// The run ended through Log::error with exactly this message.
-inline void ExpectError(const ChildResult& r, const std::string& message) {
-    EXPECT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.err.find(" ERROR: " + message + "\n"), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
 }
