@@ -3,14 +3,15 @@
 // p^2 over the boxes, p being the fraction of the points in a box.
 #pragma once
 
+#include "log2_scale.h"
+
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 namespace salvek {
 
-// ln 2 cut to 14 decimals: the scale that these curves have always been given.
-inline constexpr double log2_divisor = 0.69314718055995;
+using mexframe::log2_divisor;
 // The size of the key buffer: one box number per coordinate.
 inline constexpr long max_dimension = 512;
 
@@ -18,8 +19,7 @@ inline constexpr long max_dimension = 512;
 // l + 1 coordinates, its count the points in it.
 struct dim_estimator {
   dim_estimator(long dimension, long points)
-      : boxes(dimension, 0), info(dimension, 0.0), corr(dimension, 0.0),
-        dimension(dimension), points(points) {}
+      : boxes(dimension, 0), info(dimension, 0.0), corr(dimension, 0.0), points(points) {}
 
   void visit(int level, long count) {
     ++boxes[level];
@@ -32,7 +32,6 @@ struct dim_estimator {
   std::vector<long> boxes;
   std::vector<double> info;
   std::vector<double> corr;
-  long dimension;
   long points;
   long total = 0;
 };

@@ -2,12 +2,13 @@
 // shifted by each time lag, on a regular partition of [0, 1) into a number of bins.
 #pragma once
 
+#include "log2_scale.h"
+
 #include <cmath>
 
 namespace zaviro {
 
-// ln 2 cut to 14 decimals, the same scale as the box-counting curves.
-inline constexpr double log2_divisor = 0.69314718055995;
+using mexframe::log2_divisor;
 
 // Fed by the walk over the level-1 nodes of the pair tree: one distinct pair of bins
 // (first, second) occupied by count of the pairs.

@@ -16,6 +16,10 @@
 
 namespace mextest {
 
+// ln 2 cut to 14 decimals, the scale of the modules' outputs; written out here so that
+// the expected values do not rest on the modules' own constant.
+inline constexpr double L2 = 0.69314718055995;
+
 inline std::string module_path(const std::string& name) {
   return std::string(MEX_MODULE_DIR) + "/" + name + ".so";
 }

@@ -13,8 +13,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-// ln 2 cut to 14 decimals, the scale of all three outputs.
-constexpr double L2 = 0.69314718055995;
+using mextest::L2;
 
 class SalvekTest : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double L2 = 0.69314718055995;
+using mextest::L2;
 const double log2_3 = std::log(3.0) / L2;
 
 class ZaviroTest : public ::testing::Test {
