@@ -8,6 +8,7 @@
 #include "MedianSmoother.h"
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -261,8 +262,8 @@ DataSource Source(const std::string& type) {
 }
 
 TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) {
-    TempDir dir;
-    dir.Write("features.xml", R"(<?xml version="1.0"?>
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("features.xml"), R"(<?xml version="1.0"?>
 <DataSources>
   <DataSource type="EEG" minValue=" -10 " maxValue="2*50">
     <Feature columnsBefore="1">
@@ -287,7 +288,7 @@ TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) 
 </DataSources>
 )");
     ResetProject();
-    af.m_sProjectPath = dir.path();
+    af.m_sProjectPath = dir.Path();
     project.dataSources = {Source("EEG"), Source("EEG "), Source("XYZ"), Source("EEG")};
     af.ReadDataSourceDefinitions();
 
@@ -343,16 +344,16 @@ TEST(ReadDataSourceDefinitions, ReportsFilesItCannotUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.value_or("(missing)"));
-        TempDir dir;
-        if (c.content) dir.Write("features.xml", *c.content);
+        ScratchDir dir;
+        if (c.content) ScratchDir::Write(dir.File("features.xml"), *c.content);
         auto r = RunInChild([&] {
             ResetProject();
-            af.m_sProjectPath = dir.path();
+            af.m_sProjectPath = dir.Path();
             project.dataSources = {Source("EEG")};
             af.ReadDataSourceDefinitions();
         });
         ExpectError(r, c.problem.empty() ? "An error occured while reading the data sources!"
-                                         : "DataSource config file " + dir / "features.xml" + " " + c.problem);
+                                         : "DataSource config file " + dir.File("features.xml") + " " + c.problem);
     }
 }
 
@@ -421,18 +422,18 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        if (c.projectXml) dir.Write("project.xml", *c.projectXml);
-        if (c.featuresXml) dir.Write("features.xml", *c.featuresXml);
-        if (c.patientsXml) dir.Write("patients.xml", *c.patientsXml);
-        auto r = RunProgram({CALVORIN_EXE, dir.path() + c.pathSuffix});
+        ScratchDir dir;
+        if (c.projectXml) ScratchDir::Write(dir.File("project.xml"), *c.projectXml);
+        if (c.featuresXml) ScratchDir::Write(dir.File("features.xml"), *c.featuresXml);
+        if (c.patientsXml) ScratchDir::Write(dir.File("patients.xml"), *c.patientsXml);
+        auto r = RunProgram({CALVORIN_EXE, dir.Path() + c.pathSuffix});
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         if (c.message.empty()) {
             EXPECT_EQ(r.err, "");
         } else {
             std::string message = c.message;
-            const std::string dirText = dir.path() + c.pathSuffix;
+            const std::string dirText = dir.Path() + c.pathSuffix;
             if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dirText);
             EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
         }

@@ -4,23 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Mutate(const std::string& text, std::mt19937& rng) {
     auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(rng); };
@@ -51,8 +43,8 @@ std::string Mutate(const std::string& text, std::mt19937& rng) {
 }
 
 TEST(ConfigRobustness, DamagedExampleFilesEndTheRunWithAMessage) {
-    TempDir dir;
-    const fs::path copy = fs::path(dir.path()) / "examples/demo";
+    ScratchDir dir;
+    const fs::path copy = fs::path(dir.Path()) / "examples/demo";
     fs::create_directories(copy);
     for (const char* part : {"project.xml", "features.xml", "patients.xml", "info", "features"})
         fs::copy(fs::path(CALVORIN_SOURCE_DIR) / "examples/demo" / part, copy / part, fs::copy_options::recursive);
@@ -61,11 +53,11 @@ TEST(ConfigRobustness, DamagedExampleFilesEndTheRunWithAMessage) {
     for (unsigned seed = 1; seed <= 160; ++seed) {
         std::mt19937 rng(seed);
         const std::string file = (copy / files[seed % 4]).string();
-        const std::string original = Slurp(file);
+        const std::string original = ScratchDir::Read(file);
         const std::string damaged = Mutate(original, rng);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        ScratchDir::Write(file, damaged);
 
-        const ChildResult r = RunProgram({CALVORIN_EXE, "examples/demo"}, dir.path(), 60);
+        const ChildResult r = RunProgram({CALVORIN_EXE, "examples/demo"}, dir.Path(), 60);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + files[seed % 4] + ":\n" + damaged);
         EXPECT_TRUE(r.exited) << "signal " << r.status << "\n" << r.err;
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
@@ -74,7 +66,7 @@ TEST(ConfigRobustness, DamagedExampleFilesEndTheRunWithAMessage) {
         }
         EXPECT_EQ(r.out.find("Forbidden access"), std::string::npos) << r.out;
 
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        ScratchDir::Write(file, original);
         if (::testing::Test::HasFailure()) break;
     }
 }

@@ -26,7 +26,7 @@ protected:
     static std::vector<std::string> Plain(const vec<std::string>& v) { return {v.begin(), v.end()}; }
 
     ScratchDir scratch;
-    const std::string root = scratch.Dir().substr(0, scratch.Dir().size() - 1);
+    const std::string root = scratch.Path();
 };
 
 TEST_F(DirectoryTest, ListsMatchingPathsInByteOrder) {

@@ -135,8 +135,6 @@ protected:
         ScratchDir::Write(dir.File("patients.xml"), kPatients);
         std::filesystem::create_directories(dir.File("data"));
     }
-    // The folder as given on the command line, without a closing "/".
-    std::string Folder() const { return dir.Dir().substr(0, dir.Dir().size() - 1); }
     std::string Result(const std::string& name) const { return dir.File("results/pat1/EEG/" + name); }
 
     ScratchDir dir;
@@ -160,7 +158,7 @@ TEST_F(OfflineOptimizingRun, TwoStretchesWithSeizuresAtTheirEdges) {
     ScratchDir::Write(dir.File("data/rec1.f2"), Recording(10000, 11000, {10490}));
     ScratchDir::Write(dir.File("data/rec2.f2"), Recording(12000, 13000, {12310}));
 
-    const ChildResult r = RunProgram({CALVORIN_EXE, Folder()});
+    const ChildResult r = RunProgram({CALVORIN_EXE, dir.Path()});
     ASSERT_TRUE(r.exited && r.status == 0) << r.out << r.err;
     EXPECT_EQ(ScratchDir::Read(Result("completePeriods.txt")), "10000\t11000\n12000\t13000\n");
 
@@ -218,7 +216,7 @@ TEST_F(OfflineOptimizingRun, AProjectWithoutFPRmaxValuesIsRejectedBeforeAnyPatie
     };
     for (const Case& c : cases) {
         WriteProject(c.constraints);
-        const ChildResult r = RunProgram({CALVORIN_EXE, Folder()});
+        const ChildResult r = RunProgram({CALVORIN_EXE, dir.Path()});
         EXPECT_TRUE(r.exited && r.status == 1) << c.constraints << "\n" << r.out;
         EXPECT_NE(r.err.find("ERROR: The project type \"OfflineOptimizing\" in " + dir.File("project.xml")),
                   std::string::npos)
@@ -231,7 +229,7 @@ TEST_F(OfflineOptimizingRun, AProjectWithoutFPRmaxValuesIsRejectedBeforeAnyPatie
     WriteProject("<TFWmaxs>100</TFWmaxs>\n  <FPRmaxs>1</FPRmaxs>");
     ScratchDir::Write(dir.File("data/rec1.f1"), Recording(10000, 11000, {}));
     ScratchDir::Write(dir.File("data/rec1.f2"), Recording(10000, 11000, {}));
-    const ChildResult r = RunProgram({CALVORIN_EXE, Folder()});
+    const ChildResult r = RunProgram({CALVORIN_EXE, dir.Path()});
     EXPECT_TRUE(r.exited && r.status == 0) << r.out << r.err;
 }
 

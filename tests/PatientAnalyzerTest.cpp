@@ -8,6 +8,7 @@
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
 #include "support/Periods.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ TEST_F(ReadPatientConfig, SubfoldersEndInOneSlashAndLoseALeadingOne) {
 }
 
 TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
-    TempDir dir;
-    dir.Write("info/pat12.seizures", "7000 7100\n");
-    dir.Write("info/early", "6000\t6100\n");  // before the last group: each group is checked alone
-    project.infoPath = dir / "info";
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("info/pat12.seizures"), "7000 7100\n");
+    ScratchDir::Write(dir.File("info/early"), "6000\t6100\n");  // before the last group: each group is checked alone
+    project.infoPath = dir.File("info");
     const std::string seizures = Container(
         "RealSeizurePeriods",
         Group("timeStamps", Period("5000", "5100") + Period(" 1000\n", "1200")) +
@@ -131,9 +132,9 @@ TEST_F(ReadPatientConfig, ExpectsOneNodeBetweenPeriodTags) {
 }
 
 TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
-    TempDir dir;
-    dir.Write("info/p12 list", " 100  200 \n\n150\t300\n01/01/2010/00:00:00 01/01/2010/01:00:00 999");
-    project.infoPath = dir / "info";
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("info/p12 list"), " 100  200 \n\n150\t300\n01/01/2010/00:00:00 01/01/2010/01:00:00 999");
+    project.infoPath = dir.File("info");
     SteppedPatient p;
     vec<TimePeriod> periods;
     ReadPatient(p, PatientsXml(""));
@@ -143,17 +144,17 @@ TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
 }
 
 TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
-    TempDir dir;
-    dir.Write("unsorted", "100 200\n100 300\n");
-    const std::string unsorted = dir / "unsorted";
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("unsorted"), "100 200\n100 300\n");
+    const std::string unsorted = dir.File("unsorted");
     struct Case {
         std::string xml;
         std::string message;
     };
     const Case cases[] = {
         {"<Other>\n</Other>", "Coult not read patient config file - it did not start with a patient definition!"},
-        {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir / "pat%PatNr%.none"))),
-         "Periods file " + dir / "pat12.none" + " does not exist!"},
+        {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("pat%PatNr%.none")))),
+         "Periods file " + dir.File("pat12.none") + " does not exist!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", unsorted))),
          "Periods have to be sorted, " + unsorted + "isn't!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
@@ -195,14 +196,14 @@ std::string FeatureFilesXml(const std::string& type, const std::string& text) {
 using Files = vec<vec<vec<std::string> > >;
 
 TEST_F(PatientFeatureFiles, WildcardListingsArePairedByPosition) {
-    TempDir dir;
+    ScratchDir dir;
     for (const char* f : {"A/pat12/a.f1", "A/pat12/b.f1", "A/pat12/a.f2", "A/pat12/b.f2", "A/pat12/notes.txt",
                           "B/pat12/b.f1", "B/pat12/c.f1", "B/pat12/a.f2", "B/pat12/b.f2", "C/pat12/x.other"})
-        dir.Write(f, "");
-    const std::string a = dir / "A/pat12/", b = dir / "B/pat12/";
-    project.dataSources = {SourceWith("A", dir / "A", {{"F1", ".f1"}, {"F2", ".f2"}}),
-                           SourceWith("B", dir / "B", {{"F1", ".f1"}, {"F2", ".f2"}}),
-                           SourceWith("C", dir / "C", {{"F1", ".f1"}})};
+        ScratchDir::Write(dir.File(f), "");
+    const std::string a = dir.File("A/pat12/"), b = dir.File("B/pat12/");
+    project.dataSources = {SourceWith("A", dir.File("A"), {{"F1", ".f1"}, {"F2", ".f2"}}),
+                           SourceWith("B", dir.File("B"), {{"F1", ".f1"}, {"F2", ".f2"}}),
+                           SourceWith("C", dir.File("C"), {{"F1", ".f1"}})};
     SteppedPatient p;
     ReadPatient(p, FeatureFilesXml("wildcard", " *%FeatureFileExtension%\n"));
     const Files expected = {
@@ -234,21 +235,21 @@ TEST_F(PatientFeatureFiles, NameListsGiveEveryDataSourceTheWholeList) {
 }
 
 TEST_F(PatientFeatureFiles, FilesThatCannotFormRecordingsEndTheRun) {
-    TempDir dir;
-    for (const char* f : {"A/pat12/a.f1", "A/pat12/b.f1", "A/pat12/a.f2"}) dir.Write(f, "");
+    ScratchDir dir;
+    for (const char* f : {"A/pat12/a.f1", "A/pat12/b.f1", "A/pat12/a.f2"}) ScratchDir::Write(dir.File(f), "");
     struct Case {
         DataSource source;
         std::string type;
         std::string message;
     };
     const Case cases[] = {
-        {SourceWith("A", dir / "A", {{"F1", ".f1"}, {"F2", ".f2"}}), "wildcard",
+        {SourceWith("A", dir.File("A"), {{"F1", ".f1"}, {"F2", ".f2"}}), "wildcard",
          "The feature files of the data source \"A\" (type \"A\") do not pair up: the pattern \"*.f1\" finds 2 "
-         "files in " + dir / "A/pat12/" + ", the pattern \"*.f2\" finds 1!"},
-        {SourceWith("N", dir / "A", {}), "wildcard",
+         "files in " + dir.File("A/pat12/") + ", the pattern \"*.f2\" finds 1!"},
+        {SourceWith("N", dir.File("A"), {}), "wildcard",
          "The data source \"N\" (type \"N\") has no features in \"features.xml\", so its feature files "
          "\"*%FeatureFileExtension%\" cannot be read!"},
-        {SourceWith("N", dir / "A", {}), "list",
+        {SourceWith("N", dir.File("A"), {}), "list",
          "The data source \"N\" (type \"N\") has no features in \"features.xml\", so its feature files "
          "\"*%FeatureFileExtension%\" cannot be read!"},
     };

@@ -369,7 +369,7 @@ TEST_F(PredictionResultsTest, LoadFromFilesReadsTheStoredBestThresholds) {
                       "600 \t1800\t0.5  \t4    \t86400\tab  \t1.25      \t2    \t1    \t0.25  \t0.5   \t1;2\t3\t-1\t-1\n");
     PredictionResults<Parameter> r;
     r.Resize(1, 1, 1, 1, 3);
-    const std::string dir = scratch.Dir().substr(0, scratch.Dir().size() - 1);
+    const std::string dir = scratch.Path();
     r.LoadFromFiles(dir);
     const Parameter& p = *r.bestThresholds[0][0][0][0][0];
     EXPECT_EQ(p.feature, "ab");

@@ -1,13 +1,10 @@
-// Small tools for the configuration reader tests: a reader on an XML text, a
-// temporary folder with files, and a clean global project.
+// Small tools for the configuration reader tests: a reader on an XML text and a
+// clean global project.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <libxml++/parsers/textreader.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,34 +27,6 @@ inline std::unique_ptr<XmlText> ReaderAt(const std::string& text, const std::str
         if (x->reader.get_name() == name && x->reader.get_node_type() == xmlpp::TextReader::Element) break;
     return x;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/calvorin-config-XXXXXX";
-        m_path = mkdtemp(name);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& rel) const { return m_path + "/" + rel; }
-
-    // Writes `content` to the relative path, creating its folders.
-    std::string Write(const std::string& rel, const std::string& content) const {
-        const std::filesystem::path p = std::filesystem::path(m_path) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
-    }
-
-private:
-    std::string m_path;
-};
 
 // The global project as before any file was read.
 inline void ResetProject() {

@@ -22,6 +22,8 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
+    // The folder, as given on a command line.
+    const std::string& Path() const { return m_path; }
     // The folder, ending in "/".
     std::string Dir() const { return m_path + "/"; }
     std::string File(const std::string& name) const { return Dir() + name; }
@@ -32,7 +34,10 @@ public:
         s << in.rdbuf();
         return s.str();
     }
+    // Creates the file's folders first, as a test's input tree often needs them.
     static void Write(const std::string& path, const std::string& text) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
