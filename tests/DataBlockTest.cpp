@@ -6,6 +6,7 @@
 
 #include "DataBlock.h"
 #include "support/FeatureData.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST(AnalysisBlock, CopiesOwnTheirLists) {
 }
 
 TEST(AnalysisBlock, CrossingDumpHasALinePerFeatureAndThresholdWithCrossings) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    SetZone("UTC");
     DataSourceInProject source(0.0, 10.0, {{".a", "A"}, {".b", "B"}});
     project.dataSources[0].thresholds = {0.5, 2.0};
     BreakthroughBlock block;

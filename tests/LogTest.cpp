@@ -7,15 +7,11 @@
 #include "AnalysisFramework.h"
 #include "Log.h"
 #include "support/ChildProcess.h"
+#include "support/TimeZone.h"
 
 namespace {
 
 const std::string kTime = R"(\d\d/\d\d/\d\d\d\d/\d\d:\d\d:\d\d)";
-
-void SetZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-}
 
 TEST(TimeToString, WritesDayMonthYearAndTimeWithPadding) {
     SetZone("UTC");

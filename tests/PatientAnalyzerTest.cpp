@@ -9,6 +9,7 @@
 #include "support/ConfigFiles.h"
 #include "support/Periods.h"
 #include "support/ScratchDir.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ class UtcZone : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProject();
-        setenv("TZ", "UTC", 1);
-        tzset();
+        SetZone("UTC");
     }
     void TearDown() override { ResetProject(); }
 };
@@ -321,8 +321,7 @@ TEST_F(DeterminePeriodsToUse, NoTimeLeftEndsTheRun) {
 
 TEST(ExampleProject, ReadsCleanly) {
     ResetProject();
-    setenv("TZ", "UTC", 1);
-    tzset();
+    SetZone("UTC");
     // Its paths are relative to the repository root.
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(CALVORIN_SOURCE_DIR);

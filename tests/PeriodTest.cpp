@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/Periods.h"
 #include "support/ScratchDir.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -155,8 +156,7 @@ TEST(Periods, InvertGivesTheComplementWithinTimeT) {
 }
 
 TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    SetZone("UTC");
     const std::pair<std::string, PeriodPairs> cases[] = {
         {"3600 7200", {{3600, 7200}}},
         {"01/01/1970/01:00:00 01/01/1970/02:00:00", {{3600, 7200}}},

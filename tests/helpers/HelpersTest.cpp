@@ -5,20 +5,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "Log.h"
 #include "helpers.h"
 #include "support/ChildProcess.h"
+#include "support/TimeZone.h"
 
 namespace {
-
-void SetZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-}
 
 TEST(Trim, RemovesDelimitersAtBothEndsOnly) {
     const std::pair<std::string, std::string> cases[] = {
