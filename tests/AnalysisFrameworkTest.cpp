@@ -436,6 +436,7 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
             const std::string dirText = dir.Path() + c.pathSuffix;
             if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dirText);
             EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
+            EXPECT_NE(r.out.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.out;
         }
     }
 }

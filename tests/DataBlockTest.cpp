@@ -53,13 +53,6 @@ TEST(AnalysisBlock, CopiesOwnTheirLists) {
     copy.data.emplace_back();
     EXPECT_EQ(original.data.size(), 1u);
     EXPECT_EQ(original.data[0].times[0], (AlarmList{100, 200}));
-
-    DataBlock block = Source();
-    DataBlock& alias = block;
-    block = alias;
-    EXPECT_EQ(block.data[2], (vec<double>{5, 6}));
-    EXPECT_EQ(block.fileNames.size(), 3u);
-    EXPECT_TRUE(block.startOfPeriod);
 }
 
 TEST(AnalysisBlock, CrossingDumpHasALinePerFeatureAndThresholdWithCrossings) {

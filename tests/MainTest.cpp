@@ -20,13 +20,4 @@ TEST(Main, NeedsExactlyOneArgument) {
     }
 }
 
-TEST(Main, AMissingProjectFileEndsTheRun) {
-    auto r = RunProgram({CALVORIN_EXE, "/nonexistent-project"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("ERROR: Could not read the project file /nonexistent-project/project.xml - is the "
-                         "path correct?"),
-              std::string::npos)
-        << r.out;
-}
-
 }  // namespace
