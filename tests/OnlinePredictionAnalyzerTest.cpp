@@ -8,6 +8,7 @@
 #include "OnlinePredictionAnalyzer.h"
 #include "PredictionSystemDovid.h"
 #include "support/ConfigFiles.h"
+#include "support/Periods.h"
 
 namespace {
 
@@ -169,11 +170,6 @@ TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
          {{1000, 1010}, {1200, 1210}}, {{0, 699}, {901, 999}, {1261, 9700}}, {{1000, 1010}}, {{1200, 1210}}},
         {"stretch too short to hold SPH and SOP", {{0, 300}}, {}, {}, {}, {}},
     };
-    auto asPairs = [](const vec<TimePeriod>& v) {
-        std::vector<std::pair<time_t, time_t> > out;
-        for (const TimePeriod& p : v) out.emplace_back(p.startTime, p.endTime);
-        return out;
-    };
     for (const Case& c : cases) {
         PredictionResults<Parameter> r;
         Size(r);
@@ -181,9 +177,9 @@ TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
         patient.realSeizures = c.seizures;
         TestAnalyzer<PredictionSystem, Parameter> a(patient, &r);
         a.FindIIPandPS();
-        EXPECT_EQ(asPairs(r.interIctalPeriods[0][0]), asPairs(c.interIctal)) << c.what;
-        EXPECT_EQ(asPairs(r.usedSeizures[0][0]), asPairs(c.used)) << c.what;
-        EXPECT_EQ(asPairs(r.unusedSeizures[0][0]), asPairs(c.unused)) << c.what;
+        EXPECT_EQ(ToPairs(r.interIctalPeriods[0][0]), ToPairs(c.interIctal)) << c.what;
+        EXPECT_EQ(ToPairs(r.usedSeizures[0][0]), ToPairs(c.used)) << c.what;
+        EXPECT_EQ(ToPairs(r.unusedSeizures[0][0]), ToPairs(c.unused)) << c.what;
     }
 
     // Each table takes the SPH and SOP of its own indices.
@@ -195,8 +191,8 @@ TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
     patient.realSeizures.clear();
     TestAnalyzer<PredictionSystem, Parameter> a(patient, &r);
     a.FindIIPandPS();
-    EXPECT_EQ(asPairs(r.interIctalPeriods[1][0]), asPairs({{0, 650}}));
-    EXPECT_EQ(asPairs(r.interIctalPeriods[0][1]), asPairs({{0, 600}}));
+    EXPECT_EQ(ToPairs(r.interIctalPeriods[1][0]), (PeriodPairs{{0, 650}}));
+    EXPECT_EQ(ToPairs(r.interIctalPeriods[0][1]), (PeriodPairs{{0, 600}}));
 }
 
 // The replay written out signal by signal, every alarm passed to the system.

@@ -26,7 +26,9 @@ inline PeriodPairs ToPairs(const vec<TimePeriod>& periods) {
 // "[start,end][start,end]..." for traces and failure messages.
 inline std::string ShowPeriods(const PeriodPairs& pairs) {
     std::string text;
-    for (const auto& [start, end] : pairs) text += "[" + std::to_string(start) + "," + std::to_string(end) + "]";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + to_string.
+    for (const auto& [start, end] : pairs)
+        text.append("[").append(std::to_string(start)).append(",").append(std::to_string(end)).append("]");
     return text;
 }
 
