@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <random>
 
-#include "Parameter.h"
-#include "PredictionResults.h"
-#include "helpers.h"
+#include "evaluation/Parameter.h"
+#include "evaluation/PredictionResults.h"
+#include "base/helpers.h"
 
 namespace {
 

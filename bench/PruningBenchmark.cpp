@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "Parameter.h"
+#include "evaluation/Parameter.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisProject.h"
-#include "DataReader.h"
-#include "MedianSmoother.h"
-#include "Patient.h"
+#include "config/AnalysisProject.h"
+#include "input/DataReader.h"
+#include "input/MedianSmoother.h"
+#include "config/Patient.h"
 
 struct SyntheticProjectOptions {
     std::string dir;               // the project folder; created when missing

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisFramework.h"
-#include "AnalysisProject.h"
+#include "run/AnalysisFramework.h"
+#include "config/AnalysisProject.h"
 #include "SyntheticProject.h"
-#include "helpers/FeatureLine.h"
-#include "helpers/LineReader.h"
+#include "base/helpers/FeatureLine.h"
+#include "base/helpers/LineReader.h"
 
 namespace {
 

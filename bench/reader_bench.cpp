@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisProject.h"
+#include "config/AnalysisProject.h"
 #include "SyntheticProject.h"
-#include "helpers/FeatureLine.h"
-#include "helpers/LineReader.h"
+#include "base/helpers/FeatureLine.h"
+#include "base/helpers/LineReader.h"
 
 extern char** environ;
 

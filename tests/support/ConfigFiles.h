@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "AnalysisProject.h"
-#include "DataProcessor.h"
+#include "config/AnalysisProject.h"
+#include "input/DataProcessor.h"
 #include "support/ChildProcess.h"
 
 // libxml2 reads from the caller's buffer, so the text lives beside the reader.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisProject.h"
-#include "DataBlock.h"
+#include "config/AnalysisProject.h"
+#include "input/DataBlock.h"
 #include "support/ConfigFiles.h"
 
 // Catches what the log writes to standard output and standard error while it lives.

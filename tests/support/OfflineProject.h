@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "AnalysisProject.h"
+#include "config/AnalysisProject.h"
 #include "support/ConfigFiles.h"
 
 inline void SetOfflineProject(const vec<std::string>& abbreviations, vec<double> thresholds, time_t stay = 0) {

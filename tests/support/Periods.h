@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Period.h"
+#include "base/Period.h"
 
 using PeriodPairs = std::vector<std::pair<time_t, time_t>>;
 

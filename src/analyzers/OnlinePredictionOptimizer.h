@@ -1,0 +1,226 @@
+// The analyzer of the optimizing online modes: every block is replayed as it
+// arrives; after the last one the alarms are judged, FPR, TFW and sensitivity
+// computed, the best threshold of every feature and then the best feature chosen
+// for every SPH, SOP and constraint value, and everything written to the results
+// folder of the patient and data source.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+#include "config/AnalysisProject.h"
+#include "base/Log.h"
+#include "analyzers/OnlinePredictionAnalyzer.h"
+#include "base/helpers.h"
+
+template <class S, class P>
+class OnlinePredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
+public:
+    OnlinePredictionOptimizer(const Patient& patient, PredictionResults<P>* results)
+        : OnlinePredictionAnalyzer<S, P>(patient, results) {
+        // Nothing this analyzer writes or chooses by reads the false-alarm windows.
+        results->keepFalseAlarmTimes = false;
+        analyzeLog.log("Constructor!");
+    }
+
+    void StartAnalysis() override;
+    void AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) override;
+    void FinishAnalysis() override;
+
+    void FillResults();
+    void OptimizeThresholds(int f) { this->m_results->CalcBestThresholds(f); }
+    void OptimizeFeatures() { this->m_results->CalcBestFeatures(); }
+    void WriteResults(bool withTimes);
+
+protected:
+    std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
+
+private:
+    // Blocks are replayed many at a time, each system taking them in a row: a
+    // system, its parameter and the end of its alarm lists then stay at hand from
+    // one alarm to the next instead of being fetched again for every block, which
+    // with many combinations costs more than the alarms themselves. A batch ends
+    // once its crossing lists hold m_replayCrossings times.
+    void ReplayNewBlocks() {
+        m_pendingCrossings = 0;
+        auto& crossings = this->m_results->breakThroughBlocks;
+        const std::size_t blocks = crossings.size();
+        this->ProcessSignals(m_replayedBlocks, blocks);
+        // Once replayed, the crossing lists only serve the breakthroughs file or the
+        // combined step; otherwise their memory goes to the bookings that follow.
+        if (!KeepsCrossings())
+            for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
+        m_replayedBlocks = blocks;
+    }
+    static bool KeepsCrossings() { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
+    std::size_t m_replayedBlocks = 0;
+    std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
+
+    // Gives every parameter of the entire set the number of used seizures and the
+    // inter-ictal time of its SPH and SOP.
+    void StampSeizuresAndInterIctalTime();
+    // Calls fn(f, h, o, t, parameter) for every parameter of the entire set.
+    template <class Fn>
+    void ForEachCombination(Fn fn);
+    void WriteBreakthroughs(const std::string& filename);
+    void WritePeriodTable(const std::string& filename, const vec<vec<vec<TimePeriod> > >& table);
+    template <class T>
+    void WritePeriodList(const std::string& filename, const T& periods);
+    // These files are not results the run depends on, so a failure to write one is
+    // reported and the run goes on.
+    static bool Opened(std::ofstream& file, const std::string& filename);
+};
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::StartAnalysis() {
+    analyzeLog.log("Start!");
+    this->m_results->Resize(static_cast<int>(this->Source().featureSet.size()), static_cast<int>(project.SPHs.size()),
+                            static_cast<int>(project.SOPs.size()), project.constraints,
+                            static_cast<int>(this->Source().thresholds.size()));
+    analyzeLog.log("Resized!");
+    FillResults();
+    this->CreatePredictionSystems();
+    analyzeLog.log("Finished Start!");
+}
+
+template <class S, class P>
+template <class Fn>
+void OnlinePredictionOptimizer<S, P>::ForEachCombination(Fn fn) {
+    auto& entire = this->m_results->parameterSet;
+    for (std::size_t f = 0; f < entire.size(); ++f)
+        for (std::size_t h = 0; h < entire[f].size(); ++h)
+            for (std::size_t o = 0; o < entire[f][h].size(); ++o)
+                for (std::size_t t = 0; t < entire[f][h][o][0].size(); ++t) fn(f, h, o, t, entire[f][h][o][0][t]);
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::FillResults() {
+    const DataSource& source = this->Source();
+    ForEachCombination([&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
+        p->SetFeature(source.featureSet[f].getAbbreviation());
+        p->SetSOP(project.SOPs[o]);
+        p->SetSPH(project.SPHs[h]);
+        p->SetFPRmax(-1.0);
+        p->SetTFWmax(-1.0);
+        p->SetThreshold(source.thresholds[t]);
+    });
+    StampSeizuresAndInterIctalTime();
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::StampSeizuresAndInterIctalTime() {
+    const PredictionResults<P>& r = *this->m_results;
+    vec<vec<int> > used(r.usedSeizures.size());
+    vec<vec<time_t> > interIctal(r.interIctalPeriods.size());
+    for (std::size_t h = 0; h < used.size(); ++h) {
+        for (const auto& seizures : r.usedSeizures[h]) used[h].push_back(static_cast<int>(seizures.size()));
+        for (const auto& periods : r.interIctalPeriods[h]) interIctal[h].push_back(SumPeriods(periods));
+    }
+    ForEachCombination([&](std::size_t, std::size_t h, std::size_t o, std::size_t, P* p) {
+        p->SetUsedSeizures(used[h][o]);
+        p->SetInterIctalTime(interIctal[h][o]);
+    });
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) {
+    if (newDataBlock.endTime <= newDataBlock.startTime) return;
+    analyzeLog.log("AnalyzeNewBlock!");
+    this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
+    analyzeLog.log("Processing signals");
+    for (const BreakThroughs& feature : this->m_results->breakThroughBlocks.back().data)
+        for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
+    if (m_pendingCrossings >= m_replayCrossings) ReplayNewBlocks();
+    analyzeLog.log("Processed signals");
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
+    analyzeLog.log("Starting to finish!");
+    ReplayNewBlocks();
+    this->FindIIPandPS();
+    this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+    StampSeizuresAndInterIctalTime();
+    const DataSource& source = this->Source();
+    for (std::size_t f = 0; f < source.featureSet.size(); ++f) {
+        analyzeLog.log("Optimizing feature " + source.featureSet[f].getAbbreviation());
+        this->m_results->CalcFPRsTFWs(static_cast<int>(f));
+        this->m_results->CalcSensitivities(static_cast<int>(f));
+        OptimizeThresholds(static_cast<int>(f));
+    }
+    analyzeLog.log("Calculating best features!");
+    OptimizeFeatures();
+    analyzeLog.log("Writing results.");
+    WriteResults(false);
+    WriteResults(true);
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::WriteResults(bool withTimes) {
+    PredictionResults<P>& r = *this->m_results;
+    const std::string& D = r.dir;
+    const std::string X = withTimes ? "Times" : "";
+    r.bestThresholds.SaveResultsToTextFile(D + "bestThresholds" + X + ".txt", withTimes);
+    r.bestFeatures.SaveResultsToTextFile(D + "bestFeatures" + X + ".txt", withTimes);
+    if (project.saveExhaustiveResults) r.parameterSet.SaveResultsToTextFile(D + "parameters" + X + ".txt", withTimes);
+    if (project.saveBreakthroughs && withTimes) WriteBreakthroughs(D + "breakThroughs.txt");
+    WritePeriodList(D + "excludePeriods.txt", this->m_patient.excludePeriods);
+    WritePeriodList(D + "includePeriods.txt", this->m_patient.includePeriods);
+    WritePeriodList(D + "realSeizures.txt", this->m_patient.realSeizures);
+    WritePeriodTable(D + "interIctalPeriods.txt", r.interIctalPeriods);
+    WritePeriodTable(D + "usedSeizures.txt", r.usedSeizures);
+    r.parameterSet.WriteExtraData(D);
+    r.bestFeatures.WriteExtraData(D);
+    r.bestThresholds.WriteExtraData(D);
+}
+
+template <class S, class P>
+bool OnlinePredictionOptimizer<S, P>::Opened(std::ofstream& file, const std::string& filename) {
+    if (file.is_open()) return true;
+    analyzeLog.warning("File " + filename + " could not be opened for write access!");
+    return false;
+}
+
+template <class S, class P>
+template <class T>
+void OnlinePredictionOptimizer<S, P>::WritePeriodList(const std::string& filename, const T& periods) {
+    std::ofstream file(filename, std::ios::out | std::ios::trunc);
+    if (Opened(file, filename)) file << periods;
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::WritePeriodTable(const std::string& filename,
+                                                      const vec<vec<vec<TimePeriod> > >& table) {
+    std::ofstream file(filename, std::ios::out | std::ios::trunc);
+    if (!Opened(file, filename)) return;
+    for (std::size_t h = 0; h < project.SPHs.size(); ++h)
+        for (std::size_t o = 0; o < project.SOPs.size(); ++o) {
+            file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t";
+            for (const TimePeriod& p : table[h][o]) file << p.startTime << "-" << p.endTime << ";";
+            file << "\n";
+        }
+}
+
+template <class S, class P>
+void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& filename) {
+    std::ofstream file(filename, std::ios::out | std::ios::trunc);
+    if (!Opened(file, filename)) return;
+    const DataSource& source = this->Source();
+    const std::size_t F = source.featureSet.size();
+    const std::size_t T = source.thresholds.size();
+    const auto& blocks = this->m_results->breakThroughBlocks;
+    for (const BreakthroughBlock& b : blocks) {
+        bool matches = b.data.size() == F;
+        for (std::size_t f = 0; matches && f < F; ++f) matches = b.data[f].times.size() == T;
+        if (!matches) analyzeLog.error("Mismatch between breakthroughblocks & feature number!");
+    }
+    if (blocks.empty()) return;
+    for (std::size_t f = 0; f < F; ++f)
+        for (std::size_t t = 0; t < T; ++t) {
+            file << source.featureSet[f].getAbbreviation() << "\t" << source.thresholds[t] << "\t";
+            for (const BreakthroughBlock& b : blocks)
+                for (long time : b.data[f].times[t]) file << time << "\t";
+            file << "\n";
+        }
+}

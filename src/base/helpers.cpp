@@ -1,0 +1,216 @@
+#include "base/helpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "base/Log.h"
+
+std::string trim(const std::string& source, const char* delims) {
+    const std::string::size_type last = source.find_last_not_of(delims);
+    if (last == std::string::npos) return std::string();
+    const std::string::size_type first = source.find_first_not_of(delims);
+    return source.substr(first, last - first + 1);
+}
+
+std::string replace(std::string s, const std::string& find_what, const std::string& replace_with) {
+    // An empty searched text would match everywhere without ever moving on.
+    if (find_what.empty()) return s;
+    std::string::size_type pos = 0;
+    while ((pos = s.find(find_what, pos)) != std::string::npos) {
+        s.replace(pos, find_what.size(), replace_with);
+        pos += replace_with.size();
+    }
+    return s;
+}
+
+namespace {
+
+// The stream's own extraction rules: leading white space is skipped, reading
+// stops at the first character that cannot continue the number, an unreadable
+// text leaves 0 and an int beyond its range becomes the nearest limit.
+template <class T>
+T ReadNumber(const std::string& str) {
+    T value = 0;
+    if (str.empty()) return value;
+    std::istringstream is(str);
+    is >> value;
+    return value;
+}
+
+}  // namespace
+
+int StringToInt(std::string str) { return ReadNumber<int>(str); }
+
+double StringToDouble(std::string str) { return ReadNumber<double>(str); }
+
+namespace {
+
+const char* const kOperators = "/* +";
+
+double Apply(char op, double left, double right) {
+    switch (op) {
+        case '/': return left / right;
+        case '*': return left * right;
+        default: return left + right;  // blank and '+'
+    }
+}
+
+}  // namespace
+
+// Strictly left to right and without precedence. Walking the operators forwards
+// gives the same value as splitting at the rightmost one and recursing on the
+// left part, without a recursion as deep as the text has operators.
+double Interpret(std::string str) {
+    if (str.empty()) return 0.0;
+    std::string::size_type op = str.find_first_of(kOperators);
+    if (op == std::string::npos) return StringToDouble(str);
+
+    double value;
+    if (op == 0) {
+        const std::string::size_type next = str.find_first_of(kOperators, 1);
+        const std::string operand = str.substr(1, next == std::string::npos ? std::string::npos : next - 1);
+        value = (str[0] == '/' || str[0] == '*') ? 0.0 : StringToDouble(operand);
+        op = next;
+    } else {
+        value = StringToDouble(str.substr(0, op));
+    }
+    while (op != std::string::npos) {
+        const std::string::size_type next = str.find_first_of(kOperators, op + 1);
+        const std::string operand =
+            str.substr(op + 1, next == std::string::npos ? std::string::npos : next - op - 1);
+        value = Apply(str[op], value, StringToDouble(operand));
+        op = next;
+    }
+    return value;
+}
+
+double ReadAndConsumeLastDouble(std::string& str) {
+    static const std::string numberChars = "0123456789.eE-";
+    std::string::size_type start = str.size();
+    while (start > 0 && numberChars.find(str[start - 1]) != std::string::npos) --start;
+    const double value = StringToDouble(str.substr(start));
+    str.erase(start);
+    return value;
+}
+
+namespace {
+
+// Plain decimal without exponent and with the shortest digits that read back to
+// the same value: an exponent such as "e+06" would be split by Interpret at its '+'.
+std::string PlainDecimal(double value) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) return "0";
+    return std::string(buf, res.ptr);
+}
+
+long UnitFactor(char unit) {
+    switch (unit) {
+        case 's': return 1;
+        case 'm': return 60;
+        case 'h': return 3600;
+        default: return 86400;  // 'd'
+    }
+}
+
+}  // namespace
+
+time_t InterpretTime(std::string str) {
+    static const char* const units = "smhd";
+    for (const char* u = units; *u; ++u) str = replace(str, std::string(1, *u), std::string(1, *u) + "+");
+
+    std::string::size_type pos;
+    while ((pos = str.find_first_of(units)) != std::string::npos) {
+        const long factor = UnitFactor(str[pos]);
+        std::string head = str.substr(0, pos);
+        const std::string tail = str.substr(pos + 1);
+        const double number = ReadAndConsumeLastDouble(head);
+        str = head + PlainDecimal(number * static_cast<double>(factor)) + tail;
+    }
+    return TruncateToward<time_t>(Interpret(str));
+}
+
+namespace {
+
+// The three parts of first:step:last, or nothing when the text is not a range.
+bool SplitRange(const std::string& str, std::string parts[3]) {
+    if (std::count(str.begin(), str.end(), ':') != 2) return false;
+    const std::string::size_type c1 = str.find(':');
+    const std::string::size_type c2 = str.find(':', c1 + 1);
+    parts[0] = str.substr(0, c1);
+    parts[1] = str.substr(c1 + 1, c2 - c1 - 1);
+    parts[2] = str.substr(c2 + 1);
+    return true;
+}
+
+[[noreturn]] void RangeNeverEnds(const std::string& str) {
+    analyzeLog.error("The range \"" + str +
+                     "\" never reaches its end: its step must be positive and large enough to "
+                     "change each value!");
+}
+
+template <class T, class ReadItem>
+vec<T> ReadItems(const std::string& str, ReadItem readItem) {
+    vec<T> result;
+    std::istringstream is(str);
+    std::string piece;
+    while (is >> piece) result.push_back(readItem(piece));
+    return result;
+}
+
+}  // namespace
+
+vec<double> ReadDoubleVector(std::string str) {
+    std::string parts[3];
+    if (!SplitRange(str, parts)) return ReadItems<double>(str, Interpret);
+
+    constexpr double tolerance = 1e-8;
+    const double first = Interpret(parts[0]);
+    const double step = Interpret(parts[1]);
+    const double last = Interpret(parts[2]);
+    vec<double> result;
+    for (double v = first; v <= last + tolerance; v += step) {
+        if (std::fabs(v) < tolerance) v = 0.0;
+        // Each value must rise above the one stored before it, or the range never ends.
+        if (!result.empty() && !(v > result.back())) RangeNeverEnds(str);
+        result.push_back(v);
+    }
+    return result;
+}
+
+vec<long> ReadTimeVector(std::string str) {
+    std::string parts[3];
+    if (!SplitRange(str, parts)) return ReadItems<long>(str, InterpretTime);
+
+    const long first = InterpretTime(parts[0]);
+    const long step = InterpretTime(parts[1]);
+    const long last = InterpretTime(parts[2]);
+    vec<long> result;
+    for (long v = first; v <= last;) {
+        result.push_back(v);
+        if (step <= 0) RangeNeverEnds(str);
+        // Beyond the largest value means beyond last as well.
+        if (__builtin_add_overflow(v, step, &v)) break;
+    }
+    return result;
+}
+
+time_t StringToTime(std::string timeStr) {
+    if (timeStr.size() != 19 || timeStr[2] != '/' || timeStr[5] != '/' || timeStr[10] != '/' ||
+        timeStr[13] != ':' || timeStr[16] != ':')
+        analyzeLog.error("The time \"" + timeStr + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!");
+
+    struct tm local{};
+    local.tm_mday = StringToInt(timeStr.substr(0, 2));
+    local.tm_mon = StringToInt(timeStr.substr(3, 2)) - 1;
+    local.tm_year = StringToInt(timeStr.substr(6, 4)) - 1900;
+    local.tm_hour = StringToInt(timeStr.substr(11, 2));
+    local.tm_min = StringToInt(timeStr.substr(14, 2));
+    local.tm_sec = StringToInt(timeStr.substr(17, 2));
+    local.tm_isdst = -1;  // the library decides from the date
+    return mktime(&local);
+}
+
+std::string operator+(std::string str, int i) { return str + ToString(i); }

@@ -1,0 +1,96 @@
+// Free helpers: text, numbers, durations, times, period lists and folders.
+#pragma once
+
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "base/Period.h"
+#include "base/helpers/svector.h"
+
+// --- text, numbers and times -------------------------------------------------
+
+std::string trim(const std::string& source, const char* delims = " \t\r\n");
+std::string replace(std::string s, const std::string& find_what, const std::string& replace_with);
+int StringToInt(std::string str);
+double StringToDouble(std::string str);
+double Interpret(std::string str);
+double ReadAndConsumeLastDouble(std::string& str);
+time_t InterpretTime(std::string str);
+vec<double> ReadDoubleVector(std::string str);
+vec<long> ReadTimeVector(std::string str);
+time_t StringToTime(std::string timeStr);
+
+template <class T>
+std::string ToString(T x) {
+    std::ostringstream os;
+    os << x;
+    if (os.fail()) throw std::invalid_argument("Error while converting ToString");
+    return os.str();
+}
+
+std::string operator+(std::string str, int i);
+
+// Toward zero; values beyond the range of T become its nearest limit, and a value
+// that is not a number counts as 0 like any other unreadable number (the plain
+// conversion would be undefined for both).
+template <class T>
+T TruncateToward(double value) {
+    if (std::isnan(value)) return 0;
+    // Both limits are exact in a double: -2^(bits-1), and 2^(bits-1) just past the top.
+    const double lowest = static_cast<double>(std::numeric_limits<T>::min());
+    if (value >= -lowest) return std::numeric_limits<T>::max();
+    if (value <= lowest) return std::numeric_limits<T>::min();
+    return static_cast<T>(value);
+}
+
+// A time or length in the progress lines, which show it as a 32-bit number.
+inline std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
+
+// --- time periods ------------------------------------------------------------
+
+bool IsInPeriod(time_t timepoint, const TimePeriod& period);
+int GetPeriod(time_t timepoint, const vec<TimePeriod>& periods);
+bool IsInPeriods(time_t timepoint, const vec<TimePeriod>& periods);
+time_t SumPeriods(vec<TimePeriod> periods);
+time_t TotalPeriodsTime(const vec<TimePeriod>& periods);
+void AddPeriodsOffset(vec<TimePeriod>& periods, int startOffset, int endOffset);
+void SortPeriods(vec<TimePeriod>& periods);
+void NormalizePeriods(vec<TimePeriod>& periods);
+void MergeNormalizePeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& mergePeriods);
+void IntersectPeriods(vec<TimePeriod>& _ps0, const vec<TimePeriod>& _ps1);
+void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod);
+void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods);
+void InvertPeriods(vec<TimePeriod>& periods);
+
+std::istream& operator>>(std::istream& is, TimePeriod& period);
+std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
+
+template <class T>
+std::ostream& operator<<(std::ostream& os, const vec<T>& v) {
+    for (const auto& e : v) os << e << std::endl;
+    return os;
+}
+
+template <class T>
+void ToFile(const T& v, std::string filename, bool append) {
+    std::ofstream out(filename, append ? std::ios::app : std::ios::trunc);
+    if (!out.is_open()) {
+        std::cout << "File " << filename << " could not be opened for write access!" << std::endl;
+        std::cerr << "File " << filename << " could not be opened for write access!" << std::endl;
+        std::exit(1);
+    }
+    out << v;
+}
+
+// --- folders -------------------------------------------------------------------
+
+vec<std::string> ListDirectory(std::string path, std::string wildcard, bool doSort);
+bool EnsureDirectory(std::string pathin);

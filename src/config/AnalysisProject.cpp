@@ -1,0 +1,7 @@
+#include "config/AnalysisProject.h"
+
+#include "input/DataProcessor.h"
+
+AnalysisProject::~AnalysisProject() {
+    for (DataProcessor* p : dataProcessors) delete p;
+}

@@ -1,0 +1,82 @@
+// The project settings read from "project.xml" and "features.xml", held in the global `project`.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "config/Feature.h"
+#include "base/helpers/svector.h"
+
+class DataProcessor;
+
+enum ProjectType {
+    OfflineOptimizing = 0,
+    OfflineTesting = 1,
+    OnlineOptimizing = 2,
+    OnlineOptimizingDovid = 3,
+    OnlineOptimizingQuandel = 4,
+    OnlineTesting = 5,
+    DiffOptimizing = 6,
+    Online = 7,
+    CombinedOptimizingOr = 8,
+    CombinedOptimizingAnd = 9,
+    DirectCombinedOptimizingOr = 10,
+    DirectCombinedOptimizingAnd = 11,
+    AlarmTesting = 12,
+    CircadianPredictionOptimizing = 13,
+    VigilancePredictionOptimizing = 14
+};
+
+// The types that analyse two data sources apart and then their combination.
+inline bool IsCombinedType(ProjectType type) {
+    return type == CombinedOptimizingOr || type == CombinedOptimizingAnd || type == DirectCombinedOptimizingOr ||
+           type == DirectCombinedOptimizingAnd;
+}
+
+enum ConstraintType { constrainFPR = 0, constrainTFW = 1 };
+
+struct DataSource {
+    std::string type;
+    std::string name;
+    std::string filesPath;
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    vec<double> thresholds;
+    time_t stayAboveBelowTime = 0;
+    vec<Feature> featureSet;
+};
+
+struct PredictionParameter {
+    std::string name;
+    std::string value;
+};
+
+class AnalysisProject {
+public:
+    AnalysisProject() = default;
+    AnalysisProject(const AnalysisProject&) = delete;
+    AnalysisProject& operator=(const AnalysisProject&) = delete;
+    // Deletes the data processors through their virtual destructors.
+    ~AnalysisProject();
+
+    ProjectType projectType = OfflineOptimizing;
+    ConstraintType constraintType = constrainFPR;
+    vec<DataSource> dataSources;
+    vec<DataProcessor*> dataProcessors;
+    std::string resultsPath;
+    std::string infoPath;
+    bool saveExhaustiveResults = false;
+    bool saveBreakthroughs = false;
+    time_t maximumGap = 0;
+    time_t maximumBlockLength = 0;
+    vec<double> FPRmaxs;
+    vec<double> TFWmaxs;
+    vec<long> SOPs;
+    vec<long> SPHs;
+    int constraints = 0;
+    time_t timeBeforeSeizure = 0;
+    time_t timeAfterSeizure = 0;
+    vec<PredictionParameter> predictionParameters;
+};
+
+extern AnalysisProject project;

@@ -1,0 +1,20 @@
+// Threshold crossings of a data block, the one rule that the online and offline
+// analyzers share.
+#pragma once
+
+#include "config/AnalysisProject.h"
+#include "evaluation/BasePredictionResults.h"
+#include "input/DataBlock.h"
+
+// Fills out.data with one BreakThroughs per feature of the data source, each with
+// one ascending list of crossing times per threshold, and gives out the header of
+// the block. A positive threshold x looks for rises above x, zero or a negative one
+// for falls below -x. A crossing at sample i needs sample i - 1 on the near side
+// and counts only when the stayAboveBelowTime samples after it (a count of samples)
+// lie in the block and beyond the level; a value equal to the level is on the near
+// side. It gets the time of sample i - 1.
+void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, BreakthroughBlock& out);
+
+// Appends the crossings of the block to the results' crossing blocks, filled in
+// place so that the lists of a long recording are not copied again.
+void AppendBreakthroughs(BasePredictionResults& results, const DataBlock& block);

@@ -1,0 +1,194 @@
+// A table of parameters indexed [feature][SPH][SOP][constraint][threshold], and the
+// files it is written to and read from. The set does not own its parameters.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "config/AnalysisProject.h"
+#include "base/Log.h"
+#include "base/helpers/AlarmList.h"
+#include "base/helpers/svector.h"
+
+enum ParameterSetType { EntireSet = 0, BestThresholdsSet = 1, BestFeaturesSet = 2, Undefined = 3 };
+
+// A list of alarm times as the result files show it: joined by ";", or -1 when empty.
+void WriteAlarmList(std::ostream& os, const AlarmList& list);
+
+// Escapes the characters that would break XML text or a quoted attribute value.
+std::string EscapeXml(const std::string& text);
+
+// Ends the run when a result file could not be written completely (a full disk,
+// say), so that a truncated file is never left behind as if it were a result.
+void CloseResultFile(std::ofstream& file, const std::string& filename);
+
+// Reads the whitespace-separated tokens of a stored result text file, record by
+// record, and ends the run naming the file and the record when a token is missing
+// or is not a number where one is needed.
+class ResultFileTokens {
+public:
+    ResultFileTokens(std::istream& in, const std::string& filename) : m_in(in), m_filename(filename) {}
+
+    void BeginRecord(size_t record) { m_record = record; }
+    long ReadLong(const char* field);
+    int ReadInt(const char* field);
+    double ReadDouble(const char* field);
+    std::string ReadWord(const char* field);
+
+private:
+    template <class T>
+    T ReadNumber(const char* field);
+    [[noreturn]] void Unreadable(const char* field, const std::string& token);
+
+    std::istream& m_in;
+    std::string m_filename;
+    size_t m_record = 0;
+};
+
+// Visits every entry of a five-level table ([feature][SPH][SOP][constraint][threshold]
+// or the like) in table order, the last index fastest, as a reference.
+template <class Table, class Fn>
+void ForEachLeaf(Table& table, Fn fn) {
+    for (auto& byFeature : table)
+        for (auto& bySPH : byFeature)
+            for (auto& bySOP : bySPH)
+                for (auto& byConstraint : bySOP)
+                    for (auto& leaf : byConstraint) fn(leaf);
+}
+
+template <class P>
+class ParameterSet : public vec<vec<vec<vec<vec<P*> > > > > {
+public:
+    explicit ParameterSet(ParameterSetType type) : type(type) {}
+
+    static std::string TypeName(ParameterSetType type) {
+        switch (type) {
+            case EntireSet: return "EntireSet";
+            case BestThresholdsSet: return "BestThresholds";
+            case BestFeaturesSet: return "BestFeatures";
+            case Undefined: return "Undefined";
+        }
+        return "Error";
+    }
+
+    void SaveResultsToTextFile(const std::string& filename, bool withTimes);
+    void LoadResultsFromTextFile(const std::string& filename);
+    void SaveResultsToXMLFile(const std::string& filename, bool withTimes);
+    void WriteExtraData(const std::string& dir);
+
+    ParameterSetType type;
+
+private:
+    template <class Fn>
+    void ForEach(Fn fn) {
+        ForEachLeaf(*this, [&](P*& p) { fn(p); });
+    }
+
+    static std::ofstream OpenForWriting(const std::string& filename) {
+        std::ofstream file(filename, std::ios::out | std::ios::trunc);
+        if (!file.is_open()) analyzeLog.error("File " + filename + " could not be opened for write access!");
+        return file;
+    }
+};
+
+template <class P>
+void ParameterSet<P>::SaveResultsToTextFile(const std::string& filename, bool withTimes) {
+    std::ofstream file = OpenForWriting(filename);
+    const bool byTFW = project.constraintType == constrainTFW;
+    file << std::left;
+    ForEach([&](P* p) {
+        file << std::setw(4) << p->SPH << "\t" << std::setw(4) << p->SOP << "\t" << std::setw(5)
+             << (byTFW ? p->TFWmax : p->FPRmax) << "\t" << std::setw(5) << p->usedSeizures << "\t" << std::setw(5)
+             << p->interIctalTime << "\t" << std::setw(4) << p->feature << "\t";
+        // From the first threshold on, every floating value of the file keeps 12 digits.
+        file << std::setprecision(12) << std::setw(10) << p->threshold << "\t" << std::setw(5) << p->corrects.size()
+             << "\t" << std::setw(5) << p->incorrects.size() << "\t";
+        if (byTFW)
+            file << std::setw(6) << p->TFW;
+        else
+            file << std::setw(6) << p->FPR;
+        file << "\t" << std::setw(6) << p->sensitivity;
+        if (withTimes) p->TimesString(file);
+        file << "\n";
+    });
+    CloseResultFile(file, filename);
+}
+
+template <class P>
+void ParameterSet<P>::LoadResultsFromTextFile(const std::string& filename) {
+    std::ifstream file(filename);
+    if (!file.is_open()) analyzeLog.error("File " + filename + " could not be opened for write access!");
+    ResultFileTokens tokens(file, filename);
+    size_t record = 0;
+    ForEach([&](P* p) {
+        tokens.BeginRecord(++record);
+        const long SPH = tokens.ReadLong("SPH");
+        const long SOP = tokens.ReadLong("SOP");
+        const double FPRmax = tokens.ReadDouble("FPRmax");
+        tokens.ReadInt("usedSeizures");
+        tokens.ReadLong("interIctalTime");
+        std::string feature = tokens.ReadWord("feature");
+        const double threshold = tokens.ReadDouble("threshold");
+        tokens.ReadLong("number of correct alarms");
+        tokens.ReadLong("number of false alarms");
+        const double FPR = tokens.ReadDouble("FPR");
+        const double sensitivity = tokens.ReadDouble("sensitivity");
+        // The alarm lists are not taken over; they only have to be there.
+        tokens.ReadWord("correct alarms");
+        tokens.ReadWord("false alarms");
+        tokens.ReadWord("side values of the correct alarms");
+        tokens.ReadWord("side values of the false alarms");
+
+        p->SPH = SPH;
+        p->SOP = SOP;
+        p->FPRmax = FPRmax;
+        p->feature = std::move(feature);
+        p->threshold = threshold;
+        p->FPR = FPR;
+        p->sensitivity = sensitivity;
+        p->usedSeizures = 0;
+        p->interIctalTime = 0;
+    });
+}
+
+template <class P>
+void ParameterSet<P>::SaveResultsToXMLFile(const std::string& filename, bool withTimes) {
+    std::ofstream file = OpenForWriting(filename);
+    file << "<?xml version=\"1.0\"?>\n<PredictionResults>\n";
+    ForEach([&](P* p) {
+        file << "<PredictionResult SPH=\"" << p->SPH << "\" SOP=\"" << p->SOP << "\" FPRmax=\"" << p->FPRmax
+             << "\" >\n";
+        file << "<UsedSeizures>" << p->usedSeizures << "</UsedSeizures>\n";
+        file << "  <InterIctalTime>" << p->interIctalTime << "</InterIctalTime>\n";
+        file << "  <Feature>" << EscapeXml(p->feature) << "</Feature>\n";
+        file << "  <Threshold>" << p->threshold << "</Threshold>\n";
+        file << "  <Corrects>" << p->corrects.size() << "</Corrects>\n";
+        file << "  <Incorrects>" << p->incorrects.size() << "</Incorrects>\n";
+        file << "  <FPR>" << p->FPR << "</FPR>\n";
+        file << "  <Sensitivity>" << p->sensitivity << "</Sensitivity>\n";
+        if (withTimes) {
+            file << "  <IncorrectAlarms>";
+            WriteAlarmList(file, p->incorrects);
+            file << "</IncorrectAlarms>\n";
+            file << "  <CorrectAlarms>";
+            WriteAlarmList(file, p->corrects);
+            file << "</CorrectAlarms>\n";
+        }
+        file << "</PredictionResult>\n";
+    });
+    file << "</PredictionResults>\n";
+    CloseResultFile(file, filename);
+}
+
+template <class P>
+void ParameterSet<P>::WriteExtraData(const std::string& dir) {
+    if (!P::ShouldWriteExtraData(type)) return;
+    for (size_t n = 0; n < P::ExtraDataFiles; ++n) {
+        std::ofstream file(dir + P::ExtraDataFileNames[n] + TypeName(type) + ".txt", std::ios::out | std::ios::trunc);
+        ForEach([&](P* p) { p->ExtraDataLine(type, n, file); });
+    }
+}

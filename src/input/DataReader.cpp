@@ -1,0 +1,286 @@
+#include "input/DataReader.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "config/AnalysisProject.h"
+#include "base/Log.h"
+#include "base/helpers.h"
+#include "base/helpers/FeatureLine.h"
+
+namespace {
+
+// The file's name without its folder and without the feature's file extension.
+std::string ShortName(const std::string& path, const std::string& extension) {
+    const std::string::size_type slash = path.rfind('/');
+    return replace(slash == std::string::npos ? path : path.substr(slash + 1), extension, "");
+}
+
+}  // namespace
+
+DataReader::DataReader(vec<vec<std::string> >& featureFilenames, vec<TimePeriod>& periods, int source)
+    : m_iSource(source),
+      m_iCurrentPeriod(0),
+      m_iCurrentFile(0),
+      m_featureFiles(featureFilenames, source),
+      m_nextStartTime(0),
+      m_periodsToUse(periods) {
+    const std::size_t features = project.dataSources[source].featureSet.size();
+    m_currentDataBlock.data.resize(features);
+    m_lastDataBlock.data.resize(features);
+    m_currentDataBlock.source = m_iSource;
+    m_lastDataBlock.fileNr = -1;
+    if (!m_periodsToUse.empty()) m_nextStartTime = m_periodsToUse[0].startTime;
+    m_streams.resize(features);
+}
+
+bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int before, time_t& time, double& value,
+                          double defaultValue) {
+    std::string_view line;
+    do {
+        if (!stream.good || !stream.file.Next(line)) {
+            stream.good = false;
+            return false;
+        }
+    } while (line.empty());
+
+    time_t t = 0;
+    double v = 0.0;
+    switch (featureline::ReadFeatureLine(line, before, t, v)) {
+        case featureline::LineStatus::NoTime:
+            analyzeLog.error("Found an empty line!");
+        case featureline::LineStatus::BadColumns:
+            // Once per line: after a rewind the lines read before are not reported again.
+            if (stream.file.Position() > stream.warnedUpTo)
+                analyzeLog.warning("Found a problem in file " + filename + "!");
+            v = defaultValue;
+            break;
+        case featureline::LineStatus::Ok:
+            break;
+    }
+    time = t;
+    value = v;
+
+    if (stream.lines >= 1) {
+        stream.maxEarlierTime =
+            stream.lines == 1 ? stream.lastLineTime : std::max(stream.maxEarlierTime, stream.lastLineTime);
+        stream.previousLineTime = stream.lastLineTime;
+    }
+    stream.lastLineTime = t;
+    stream.lastLineValue = v;
+    ++stream.lines;
+    return true;
+}
+
+void DataReader::OpenRecording(int file) {
+    for (FeatureStream& s : m_streams) {
+        s.file.Close();  // keeps its buffer for the next recording
+        s.good = false;
+        s.lines = 0;
+        s.warnedUpTo = 0;
+    }
+    m_iOpenFile = file;
+}
+
+void DataReader::Rewind(FeatureStream& stream) {
+    stream.warnedUpTo = std::max(stream.warnedUpTo, stream.file.Position());
+    stream.file.Rewind();
+    stream.good = true;
+    stream.lines = 0;
+}
+
+// Finds the first line of the file at or after minStartTime, as a reading from
+// the top would: lastTime becomes the time of the line before it (the start of
+// the recording when it is the first line). Goes on from the stream's position
+// when every line read so far lies before minStartTime; otherwise the line may
+// be one read before, and the file is read again from its top.
+bool DataReader::SkipTo(FeatureStream& stream, std::string& filename, int before, double invalid,
+                        time_t minStartTime, time_t recordingStart, time_t& time, time_t& lastTime, double& value) {
+    if (stream.lines >= 2 && stream.maxEarlierTime >= minStartTime) Rewind(stream);
+    if (stream.lines >= 1 && stream.lastLineTime >= minStartTime) {
+        // As right after reading that line: a read behind it may still be tried (and fail).
+        stream.good = true;
+        time = stream.lastLineTime;
+        value = stream.lastLineValue;
+        lastTime = stream.lines == 1 ? recordingStart : stream.previousLineTime;
+        return true;
+    }
+    for (;;) {
+        const time_t remembered = stream.lines == 0 ? recordingStart : stream.lastLineTime;
+        const bool read = ReadLine(stream, filename, before, time, value, invalid);
+        lastTime = remembered;
+        if (!read) {
+            time = remembered;
+            value = stream.lines == 0 ? invalid : stream.lastLineValue;
+            return false;
+        }
+        if (time >= minStartTime) return true;
+    }
+}
+
+void DataReader::WarnProblem(time_t time, const std::string& fileName, double value, time_t lastTime) {
+    analyzeLog.warning("There is a problem for time " + std::to_string(time) + " in file " + fileName +
+                       " (value=" + ToString(value) + "), time=" + std::to_string(time) +
+                       ", lastTime=" + std::to_string(lastTime) + ")");
+}
+
+bool DataReader::ReadNextBlock() {
+    const DataSource& dataSource = project.dataSources[m_iSource];
+    const double minValue = dataSource.minValue;
+    const double maxValue = dataSource.maxValue;
+    const double invalid = minValue - 1;
+    time_t minStartTime = m_nextStartTime;
+    DataBlock& block = m_currentDataBlock;
+    const int periodCount = static_cast<int>(m_periodsToUse.size());
+    const int fileCount = static_cast<int>(m_featureFiles.m_featureFiles.size());
+
+    // The current block keeps its header and gets the last block's emptied columns.
+    if (block.startTime > 0) m_lastDataBlock.TakeOver(block);
+    block.startOfPeriod = false;
+
+    // Where to read: a time inside both the current period and the current recording.
+    for (;;) {
+        while (m_iCurrentPeriod < periodCount && m_periodsToUse[m_iCurrentPeriod].endTime < minStartTime)
+            ++m_iCurrentPeriod;
+        if (m_iCurrentPeriod >= periodCount) {
+            OpenRecording(-1);
+            return false;
+        }
+        const TimePeriod& period = m_periodsToUse[m_iCurrentPeriod];
+        if (minStartTime < period.startTime) {
+            minStartTime = period.startTime;
+            block.startOfPeriod = true;
+            analyzeLog.log("Start of period");
+        }
+        while (m_iCurrentFile < fileCount && m_featureFiles.m_featureFiles[m_iCurrentFile].period.endTime < minStartTime)
+            ++m_iCurrentFile;
+        if (m_iCurrentFile >= fileCount) {
+            OpenRecording(-1);
+            return false;
+        }
+        const TimePeriod& recording = m_featureFiles.m_featureFiles[m_iCurrentFile].period;
+        minStartTime = std::max({minStartTime, period.startTime, recording.startTime});
+        if (IsInPeriod(minStartTime, period) && IsInPeriod(minStartTime, recording)) break;
+    }
+
+    const FeatureFile& recording = m_featureFiles.m_featureFiles[m_iCurrentFile];
+    const TimePeriod& period = m_periodsToUse[m_iCurrentPeriod];
+    const time_t sampleDistance = recording.sampleDistance;
+    time_t maxEndTime =
+        std::min({minStartTime + project.maximumBlockLength, recording.period.endTime, period.endTime});
+
+    block.sampleDistance = sampleDistance;
+    block.fileNames.clear();
+    block.source = m_iSource;
+    block.fileNr = m_iCurrentFile;
+    // Each feature's first line sets the start; this one stays only when no feature has a line.
+    block.startTime = minStartTime;
+    m_nextStartTime = -1;
+    bool stop = false;
+    if (m_iOpenFile != m_iCurrentFile) OpenRecording(m_iCurrentFile);
+
+    for (std::size_t f = 0; f < dataSource.featureSet.size(); ++f) {
+        const Feature& feature = dataSource.featureSet[f];
+        std::string fileName = recording.filenames[f];
+        FeatureStream& stream = m_streams[f];
+        if (!stream.file.IsOpen()) {
+            stream.good = stream.file.Open(fileName);
+            stream.lines = 0;
+        }
+        block.fileNames.push_back(ShortName(fileName, feature.getFileExtension()));
+        if (!stream.file.IsOpen()) analyzeLog.error("Error opening file " + fileName);
+
+        vec<double>& column = block.data[f];
+        const int before = feature.getColumnsBefore();
+        time_t time = recording.period.startTime;
+        time_t lastTime = 0;
+        double value = invalid;
+        bool lineInHand = false;
+        bool noLine = false;
+        if (time < minStartTime) {
+            lineInHand = SkipTo(stream, fileName, before, invalid, minStartTime, recording.period.startTime, time,
+                                lastTime, value);
+            noLine = !lineInHand;
+        } else if (stream.lines > 0) {
+            Rewind(stream);  // the block starts at the top of the file
+        }
+
+        int newlines = 0;
+        bool first = true;
+        while (!noLine && (first || (stream.good && time < maxEndTime))) {
+            if (!lineInHand) {
+                // At least one line per feature, so that a block whose end is its start still
+                // holds that sample and the reader moves on.
+                if (!ReadLine(stream, fileName, before, time, value, invalid) && first) {
+                    time = lastTime;
+                    noLine = true;
+                    break;
+                }
+            }
+            lineInHand = false;
+            first = false;
+
+            if (newlines == 0) block.startTime = time;
+            if (time == lastTime || value < minValue || value > maxValue) {
+                WarnProblem(time, fileName, value, lastTime);
+                maxEndTime = lastTime > 0 ? lastTime : minStartTime;  // shared: later features stop there too
+                time = 0;
+                bool found = false;
+                while (stream.good) {
+                    if (time != 0 && minValue <= value && value <= maxValue) {
+                        m_nextStartTime = m_nextStartTime == -1 ? time : std::max(m_nextStartTime, time);
+                        found = true;
+                        break;
+                    }
+                    ReadLine(stream, fileName, before, time, value, invalid);
+                }
+                if (!found) m_nextStartTime = recording.period.endTime + 1;
+                stop = true;
+            } else {
+                if (newlines > 0 && time - lastTime > sampleDistance + 1)
+                    analyzeLog.error("The sample distance in file " + fileName + " is not constant!");
+                column.push_back(value);
+                ++newlines;
+                lastTime = time;
+            }
+        }
+
+        if (noLine) {
+            // No line for this block: like a file that ends before the block end, a problem
+            // at its last time; the reader goes on with the next recording.
+            WarnProblem(time, fileName, value, lastTime);
+            maxEndTime = lastTime > 0 ? lastTime : minStartTime;
+            m_nextStartTime = recording.period.endTime + 1;
+            stop = true;
+        }
+    }
+
+    if (stop) {
+        long long minSize = (maxEndTime - block.startTime) / sampleDistance + 1;
+        if (minSize < 0) minSize = 0;  // the cut lies before the block's start: nothing remains
+        for (vec<double>& column : block.data) column.resize(static_cast<std::size_t>(minSize), 0.0);
+    }
+    const time_t firstColumnSize = block.data.empty() ? 0 : static_cast<time_t>(block.data[0].size());
+    block.endTime = block.startTime + (firstColumnSize - 1) * sampleDistance;
+    if (m_nextStartTime == -1) m_nextStartTime = block.endTime + 1;
+    if (m_nextStartTime <= minStartTime) {
+        // Only files whose time stamps go back, or files of one recording that disagree on
+        // their times, get here; without this the same block would be read again and again.
+        m_nextStartTime = minStartTime + 1;
+        analyzeLog.warning("The time stamps of the recording of file " + recording.filenames[0] +
+                           " do not advance - reading goes on after time " + std::to_string(minStartTime) + "!");
+    }
+
+    analyzeLog.log("Did read file " + std::to_string(block.fileNr + 1) + " of " + std::to_string(fileCount), false);
+    analyzeLog.directLog(", start: " + Int32Text(block.startTime) +
+                         ", length: " + Int32Text(sampleDistance + block.endTime - block.startTime) + "\n");
+    return true;
+}
+
+bool DataReader::AreBlocksConnected(DataBlock& previous, DataBlock& current) {
+    if (previous.endTime < 0) return false;
+    if (previous.sampleDistance != current.sampleDistance) return false;
+    time_t distance = current.startTime - previous.endTime;
+    if (distance < 0) distance = -distance;
+    return distance <= previous.sampleDistance + project.maximumGap;
+}

@@ -1,0 +1,28 @@
+// The causal running median over a window of seconds; a block that follows the
+// previous one closely continues its window, so the smoothed series has no seam.
+#pragma once
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "input/DataProcessor.h"
+#include "base/helpers/svector.h"
+
+class MedianSmoother : public DataProcessor {
+public:
+    MedianSmoother(time_t windowLengthInSec, bool shouldWriteToFile, const std::string& fileExtension,
+                   const std::string& outputDir);
+    bool ProcessDataBlock(Patient patient, DataBlock& currentDataBlock, DataBlock& lastDataBlock, DataBlock& result,
+                          const std::string& outputBaseDir) override;
+    ~MedianSmoother() override;
+
+    void WriteDataBlockToFiles(DataBlock& db, std::string outputBaseDir);
+
+    time_t m_iWindowLengthInSec;
+    bool m_shouldWriteToFile;
+    vec<std::string> m_currentFilenames;
+    vec<std::ofstream*> m_files;
+    const std::string m_fileExtension;
+    const std::string m_outputDir;
+};

@@ -1,0 +1,31 @@
+// The start and the end of a run: reads the project folder's configuration and
+// analyses one patient after another.
+#pragma once
+
+#include <string>
+
+#include "config/AnalysisProject.h"
+
+namespace xmlpp {
+class TextReader;
+}
+
+class AnalysisFramework {
+public:
+    virtual ~AnalysisFramework() = default;
+
+    void Start(std::string projectPath);
+    void ReadProjectConfig(xmlpp::TextReader& reader);
+    void ReadDataSourceDefinitions();
+
+    std::string m_sProjectPath;
+};
+
+extern AnalysisFramework af;
+
+// The configuration text of a project type ("OfflineOptimizing", ...); empty for
+// Online, which no text selects.
+std::string ProjectTypeText(ProjectType type);
+
+// The SIGTERM handler: notes the signal; the log reports it and the run goes on.
+void term(int sig);

@@ -1,0 +1,329 @@
+#include "run/PatientAnalyzer.h"
+
+#include <fstream>
+#include <libxml++/parsers/textreader.h>
+#include <sstream>
+#include <type_traits>
+
+#include "run/AnalysisFramework.h"
+#include "config/AnalysisProject.h"
+#include "input/DataProcessor.h"
+#include "input/DataReader.h"
+#include "base/Log.h"
+#include "analyzers/OfflinePredictionOptimizer.h"
+#include "analyzers/OnlinePredictionOptimizer.h"
+#include "evaluation/ParameterDovid.h"
+#include "evaluation/PredictionResults.h"
+#include "evaluation/PredictionSystemDovid.h"
+#include "evaluation/PredictionSystemQuandel.h"
+#include "base/XmlReader.h"
+#include "base/helpers.h"
+
+namespace {
+
+
+// A leading "/" is dropped (the folder lies below another one), and the text
+// ends with "/" so that file names can follow it directly. Returns false for a
+// text that names no folder: the element then counts as absent.
+bool MakeSubfolder(std::string text, std::string& folder) {
+    if (!text.empty() && text.front() == '/') text.erase(0, 1);
+    if (text.empty()) return false;
+    if (text.back() != '/') text += '/';
+    folder = text;
+    return true;
+}
+
+std::string Describe(const DataSource& ds) { return "data source \"" + ds.name + "\" (type \"" + ds.type + "\")"; }
+
+}  // namespace
+
+PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader) {
+    ReadPatientConfig(reader);
+    DeterminePeriodsToUse();
+    DoAnalysis();
+}
+
+// The results kept for the combined step live until the patient is done.
+PatientAnalyzer::~PatientAnalyzer() {
+    for (PredictionResults<Parameter>* r : m_results) delete r;
+    m_results.clear();
+}
+
+void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
+    if (xml::Name(reader) != "Patient")
+        analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
+    m_patient.number = trim(xml::Attribute(reader, "number"));
+    analyzeLog.SetPrefix("pat" + m_patient.number);
+
+    while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
+        const std::string name = xml::Name(reader);
+        if (name == "Subfolder" || name == "ResultsSubfolder") {
+            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
+            MakeSubfolder(text, name == "Subfolder" ? m_patient.subfolder : m_patient.resultsSubfolder);
+        } else if (name == "FeatureFiles") {
+            const std::string type = xml::Attribute(reader, "type");
+            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
+            ReadFeatureFiles(type, text);
+        } else if (name == "RealSeizurePeriods" || name == "ExcludePeriods" || name == "IncludePeriods") {
+            ReadPeriodsContainer(reader);
+        }
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
+    const std::string container = xml::Name(reader);
+    while (xml::Advance(reader) && xml::Name(reader) != container) {
+        if (xml::Name(reader) != "Periods") continue;
+        const std::string format = xml::Attribute(reader, "format");
+        const int startOffset = StringToInt(xml::Attribute(reader, "startOffset"));
+        const int endOffset = StringToInt(xml::Attribute(reader, "endOffset"));
+        vec<TimePeriod> group;
+        if (format == "timeStrings") {
+            ReadPeriodsXML(reader, group, true);
+        } else if (format == "timeStamps") {
+            ReadPeriodsXML(reader, group, false);
+        } else if (format == "timeStampsFile") {
+            xml::Advance(reader);
+            ReadPeriodsFile(trim(xml::Value(reader)), group);
+        }
+        AddPeriodsOffset(group, startOffset, endOffset);
+        if (container == "RealSeizurePeriods") {
+            m_patient.realSeizures.insert(m_patient.realSeizures.end(), group.begin(), group.end());
+        } else {
+            MergeNormalizePeriods(container == "ExcludePeriods" ? m_patient.excludePeriods : m_patient.includePeriods,
+                                  group);
+        }
+        xml::SkipTo(reader, "Periods");
+    }
+    if (container == "RealSeizurePeriods") SortPeriods(m_patient.realSeizures);
+}
+
+void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::string& text) {
+    for (const DataSource& ds : project.dataSources) {
+        m_featureFiles.push_back({});
+        vec<vec<std::string> >& recordings = m_featureFiles.back();
+        if (ds.featureSet.empty())
+            analyzeLog.error("The " + Describe(ds) + " has no features in \"features.xml\", so its feature files \"" +
+                             text + "\" cannot be read!");
+        const std::string folder = ds.filesPath + "/" + m_patient.subfolder;
+
+        if (type == "wildcard") {
+            if (project.projectType == AlarmTesting) continue;
+            std::string firstPattern;
+            for (size_t j = 0; j < ds.featureSet.size(); ++j) {
+                const std::string pattern =
+                    replace(text, "%FeatureFileExtension%", ds.featureSet[j].m_sFileExtension);
+                const vec<std::string> files = ListDirectory(folder, pattern, true);
+                if (j == 0) {
+                    firstPattern = pattern;
+                    for (const std::string& f : files) recordings.push_back(vec<std::string>{f});
+                    continue;
+                }
+                // Files are paired by their position in the sorted listings.
+                if (files.size() != recordings.size())
+                    analyzeLog.error("The feature files of the " + Describe(ds) + " do not pair up: the pattern \"" +
+                                     firstPattern + "\" finds " + ToString(recordings.size()) + " files in " +
+                                     folder + ", the pattern \"" + pattern + "\" finds " +
+                                     ToString(files.size()) + "!");
+                for (size_t k = 0; k < files.size(); ++k) recordings[k].push_back(files[k]);
+            }
+        } else {
+            std::istringstream names(text);
+            std::string fileName;
+            while (names >> fileName) {
+                vec<std::string> recording;
+                for (const Feature& f : ds.featureSet)
+                    recording.push_back(folder + replace(fileName, "%FeatureAbbr%", f.m_sAbbreviation));
+                recordings.push_back(recording);
+            }
+        }
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString) {
+    auto convert = [asString](const std::string& text) -> time_t {
+        return asString ? StringToTime(text) : StringToInt(text);
+    };
+    // One node, the white space, stands before each Period start tag and before
+    // the Periods end tag.
+    while (xml::Advance(reader) && xml::Name(reader) != "Periods") {
+        if (!xml::Advance(reader) || xml::Name(reader) != "Period") return;
+        TimePeriod period;
+        do {
+            if (!xml::Advance(reader)) break;
+        } while (xml::Name(reader) != "Start");
+        period.startTime = convert(trim(xml::ReadValue(reader)));
+        xml::SkipTo(reader, "End");
+        xml::Advance(reader);
+        period.endTime = convert(trim(xml::Value(reader)));
+        periods.push_back(period);
+        xml::SkipTo(reader, "Period");
+    }
+}
+
+void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods) {
+    filename = replace(replace(filename, "%PatNr%", m_patient.number), "%InfoPath%", project.infoPath);
+    std::ifstream in(filename);
+    if (!in.is_open()) analyzeLog.error("Periods file " + filename + " does not exist!");
+    TimePeriod period;
+    while (in >> period) {
+        if (!periods.empty() && !(periods.back().startTime < period.startTime))
+            analyzeLog.error("Periods have to be sorted, " + filename + "isn't!");
+        periods.push_back(period);
+    }
+}
+
+void PatientAnalyzer::DeterminePeriodsToUse() {
+    vec<TimePeriod>& toUse = m_patient.periodsToUse;
+    toUse.clear();
+    for (const TimePeriod& include : m_patient.includePeriods) {
+        time_t current = include.startTime;
+        bool coveredToTheEnd = false;
+        for (const TimePeriod& exclude : m_patient.excludePeriods) {
+            if (exclude.startTime > include.endTime) break;
+            if (exclude.endTime < include.startTime) continue;
+            if (exclude.startTime > current) toUse.push_back(TimePeriod(current, exclude.startTime - 1));
+            if (exclude.endTime >= include.endTime) {
+                coveredToTheEnd = true;
+                break;
+            }
+            current = exclude.endTime + 1;
+        }
+        if (!coveredToTheEnd) toUse.push_back(TimePeriod(current, include.endTime));
+    }
+    // A negative sum can only come from a period that ends before it starts.
+    if (SumPeriods(toUse) <= 0) analyzeLog.error("No valid period found!");
+}
+
+namespace {
+
+// Where the analyzer of a project type that this build cannot analyse yet would be
+// created, the run ends instead of pretending to have succeeded.
+[[noreturn]] void AnalyzerNotAvailable() {
+    analyzeLog.error("The analysis of the project type " + ProjectTypeText(project.projectType) +
+                     " is not available in this build yet!");
+}
+
+// One data source through an analyzer that reads its data: the results object is
+// freed with the analyzer, or kept for the combined step.
+template <class Analyzer, class P>
+void AnalyzeDataSource(PatientAnalyzer& pa, int s, bool keepResults) {
+    auto* r = new PredictionResults<P>();
+    pa.InitResults(r, s);
+    if constexpr (std::is_same_v<P, Parameter>) {
+        if (keepResults) pa.m_results.push_back(r);
+    }
+    PredictionAnalyzer* analyzer = new Analyzer(pa.m_patient, r);
+    pa.DataReaderLoop(analyzer, r, s);
+    delete analyzer;
+    if (!keepResults) delete r;
+}
+
+}  // namespace
+
+void PatientAnalyzer::DoAnalysis() {
+    for (size_t i = 0; i < project.dataSources.size(); ++i) {
+        const int s = static_cast<int>(i);
+        analyzeLog.log("Now analyzing " + project.dataSources[s].name);
+        switch (project.projectType) {
+            case OfflineOptimizing:
+                AnalyzeDataSource<OfflinePredictionOptimizer, Parameter>(*this, s, false);
+                break;
+            case OnlineOptimizing:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, false);
+                break;
+            case OnlineOptimizingDovid:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemDovid, ParameterDovid>, ParameterDovid>(
+                    *this, s, false);
+                break;
+            case OnlineOptimizingQuandel:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemQuandel, Parameter>, Parameter>(*this, s,
+                                                                                                          false);
+                break;
+            case CombinedOptimizingOr:
+            case CombinedOptimizingAnd:
+            case DirectCombinedOptimizingOr:
+            case DirectCombinedOptimizingAnd:
+                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, true);
+                break;
+            case Online:
+                break;
+            case AlarmTesting: {
+                // No data is read: the complete periods are the periods to use.
+                PredictionResults<Parameter> r;
+                InitResults(&r, s);
+                r.completePeriods = m_patient.periodsToUse;
+                ToFile(r.completePeriods, r.dir + "completePeriods.txt", false);
+                AnalyzerNotAvailable();
+            }
+            default: {
+                PredictionResults<Parameter> r;
+                InitResults(&r, s);
+                AnalyzerNotAvailable();
+            }
+        }
+    }
+
+    if (IsCombinedType(project.projectType) && project.dataSources.size() >= 2) {
+        const bool direct =
+            project.projectType == DirectCombinedOptimizingOr || project.projectType == DirectCombinedOptimizingAnd;
+        DataSource comb;
+        comb.type = "comb";
+        comb.name = direct ? "Directly Combined SIM+PSI" : "Combined SIM+PSI";
+        comb.featureSet.push_back(Feature());
+        const size_t pairs =
+            direct ? 1 : project.dataSources[0].thresholds.size() * project.dataSources[1].thresholds.size();
+        for (size_t k = 0; k < pairs; ++k) comb.thresholds.push_back(static_cast<double>(k));
+        project.dataSources.push_back(comb);
+        PredictionResults<Parameter> combined;
+        combined.source = static_cast<int>(project.dataSources.size()) - 1;
+        combined.dir = project.resultsPath + "/" + m_patient.resultsSubfolder + "comb" + "/";
+        EnsureDirectory(combined.dir);
+        AnalyzerNotAvailable();
+    }
+
+    analyzeLog.log("Finished to finish!, enough for this patient.");
+}
+
+void PatientAnalyzer::InitResults(BasePredictionResults* r, int s) {
+    r->source = s;
+    r->dir = project.resultsPath + "/" + m_patient.resultsSubfolder + project.dataSources[s].type + "/";
+    EnsureDirectory(r->dir);
+    EnsureDirectory(r->dir + "median");
+    ToFile(m_patient.periodsToUse, r->dir + "periodsToUse.txt", false);
+}
+
+void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictionResults* pr, int s) {
+    vec<vec<std::string> > noRecordings;
+    m_pDataReader = new DataReader(static_cast<size_t>(s) < m_featureFiles.size() ? m_featureFiles[s] : noRecordings,
+                                   m_patient.periodsToUse, s);
+    DataReader& reader = *m_pDataReader;
+    analyzer->StartAnalysis();
+
+    DataBlock output;
+    DataBlock previousOutput;
+    while (reader.ReadNextBlock()) {
+        DataBlock& current = reader.m_currentDataBlock;
+        DataBlock& last = reader.m_lastDataBlock;
+        output.CopyInformationFrom(current);
+        m_patient.sampleDistance = current.sampleDistance;
+        // Without a processor the analyzer gets the values as read.
+        if (project.dataProcessors.empty()) output.data = current.data;
+        for (DataProcessor* processor : project.dataProcessors)
+            processor->ProcessDataBlock(m_patient, current, last, output, pr->dir);
+
+        if (!reader.AreBlocksConnected(last, output)) {
+            if (!pr->completePeriods.empty()) pr->completePeriods.back().endTime = last.endTime;
+            pr->completePeriods.push_back(TimePeriod(output.startTime, -1));
+        }
+        analyzer->AnalyzeNewBlock(output, previousOutput);
+        previousOutput.TakeOver(output);
+    }
+    if (pr->completePeriods.empty()) analyzeLog.error("No data was found for the specified periods!");
+    pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
+
+    analyzer->FinishAnalysis();
+    ToFile(pr->completePeriods, pr->dir + "completePeriods.txt", false);
+    delete m_pDataReader;
+    m_pDataReader = nullptr;
+}

@@ -1,0 +1,53 @@
+// One patient of "patients.xml": its configuration, the feature files of every
+// data source, the periods to use, and the analysis of every data source.
+#pragma once
+
+#include <string>
+
+#include "config/Patient.h"
+#include "base/Period.h"
+#include "base/helpers/svector.h"
+
+namespace xmlpp {
+class TextReader;
+}
+class BasePredictionResults;
+class DataReader;
+class Parameter;
+class PredictionAnalyzer;
+template <class P>
+class PredictionResults;
+
+class PatientAnalyzer {
+public:
+    // The reader stands on the Patient start tag and is left on its end tag.
+    explicit PatientAnalyzer(xmlpp::TextReader& reader);
+    virtual ~PatientAnalyzer();
+
+    void ReadPatientConfig(xmlpp::TextReader& reader);
+    // Appends the Period children of the Periods element the reader stands on.
+    void ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString);
+    void ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods);
+    void DeterminePeriodsToUse();
+    void DoAnalysis();
+    // Sets the data source and results folder of r, creates the folder and its
+    // "median" folder and writes "periodsToUse.txt" into it.
+    void InitResults(BasePredictionResults* r, int s);
+    // Reads data source s block by block through the data processors into the
+    // analyzer, records the complete periods in pr and writes them.
+    void DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictionResults* pr, int s);
+
+    DataReader* m_pDataReader = nullptr;
+    Patient m_patient;
+    vec<PredictionResults<Parameter>*> m_results;
+    // [data source][recording][feature]: the path of each feature file.
+    vec<vec<vec<std::string> > > m_featureFiles;
+
+protected:
+    // For reading a patient step by step without analysing it.
+    PatientAnalyzer() = default;
+
+private:
+    void ReadPeriodsContainer(xmlpp::TextReader& reader);
+    void ReadFeatureFiles(const std::string& type, const std::string& text);
+};

@@ -1,0 +1,12 @@
+#include <csignal>
+
+#include "run/AnalysisFramework.h"
+#include "base/Log.h"
+
+int main(int argc, char** argv) {
+    std::signal(SIGTERM, term);
+    if (argc != 2) analyzeLog.error("Please specify the project path as first parameter!");
+    af.Start(argv[1]);
+    analyzeLog.ReportCancellations();
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/helpers.h"
+#include "support/ChildProcess.h"
+#include "support/Periods.h"
+#include "support/ScratchDir.h"
+#include "support/TimeZone.h"
+
+namespace {
+
+constexpr time_t kMin = std::numeric_limits<time_t>::min();
+constexpr time_t kMax = std::numeric_limits<time_t>::max();
+
+TEST(Periods, MembershipIncludesBothEnds) {
+    const vec<TimePeriod> list = ToPeriods({{50, 60}, {10, 20}, {15, 30}});
+    struct Case {
+        time_t t;
+        int index;
+    };
+    const Case cases[] = {
+        {9, -1}, {10, 1}, {20, 1}, {21, 2}, {30, 2}, {31, -1}, {49, -1}, {50, 0}, {60, 0}, {61, -1},
+        {15, 1},  // in two periods: the first in list order
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPeriod(c.t, list), c.index) << c.t;
+        EXPECT_EQ(IsInPeriods(c.t, list), c.index != -1) << c.t;
+    }
+    EXPECT_TRUE(IsInPeriod(10, TimePeriod(10, 20)));
+    EXPECT_TRUE(IsInPeriod(20, TimePeriod(10, 20)));
+    EXPECT_FALSE(IsInPeriod(21, TimePeriod(10, 20)));
+    EXPECT_EQ(GetPeriod(5, vec<TimePeriod>()), -1);
+}
+
+TEST(Periods, SumCountsEndMinusStart) {
+    const std::pair<PeriodPairs, time_t> cases[] = {
+        {{{0, 10}, {20, 20}}, 10},
+        {{{0, 59}}, 59},
+        {{}, 0},
+        {{{10, 4}, {0, 2}}, -4},  // an inverted period is not checked and counts negative
+    };
+    for (const auto& [ps, sum] : cases) {
+        EXPECT_EQ(SumPeriods(ToPeriods(ps)), sum) << ShowPeriods(ps);
+        EXPECT_EQ(TotalPeriodsTime(ToPeriods(ps)), sum) << ShowPeriods(ps);
+    }
+}
+
+TEST(Periods, OffsetsMoveEachEndAndSortOrdersByStartThenEnd) {
+    vec<TimePeriod> list = ToPeriods({{1000, 2000}, {500, 600}});
+    AddPeriodsOffset(list, -300, 300);
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{700, 2300}, {200, 900}}));
+
+    list = ToPeriods({{5, 9}, {1, 4}, {5, 6}, {-3, 100}, {1, 2}});
+    SortPeriods(list);
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{-3, 100}, {1, 2}, {1, 4}, {5, 6}, {5, 9}}));
+}
+
+TEST(Periods, NormalizeMergesOverlappingAndAdjacentPeriods) {
+    const std::pair<PeriodPairs, PeriodPairs> cases[] = {
+        {{{20, 30}, {0, 10}, {11, 15}}, {{0, 15}, {20, 30}}},
+        {{{0, 10}, {2, 5}}, {{0, 10}}},
+        {{{0, 10}, {12, 20}}, {{0, 10}, {12, 20}}},  // one free second keeps them apart
+        {{{0, 10}, {10, 20}}, {{0, 20}}},            // touching
+        {{{5, 5}, {6, 6}, {7, 7}, {9, 9}}, {{5, 7}, {9, 9}}},
+        {{{0, 100}, {10, 20}, {30, 200}}, {{0, 200}}},  // the end only ever grows
+        {{}, {}},
+        {{{kMin, 0}, {1, kMax}}, {{kMin, kMax}}},  // no overflow at the ends of time_t
+    };
+    for (const auto& [in, out] : cases) {
+        vec<TimePeriod> list = ToPeriods(in);
+        NormalizePeriods(list);
+        EXPECT_EQ(ToPairs(list), out) << ShowPeriods(in);
+    }
+    vec<TimePeriod> list = ToPeriods({{20, 30}});
+    MergeNormalizePeriods(list, ToPeriods({{31, 40}, {0, 5}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{0, 5}, {20, 40}}));
+}
+
+TEST(Periods, IntersectKeepsTheSecondsInBothLists) {
+    struct Case {
+        PeriodPairs a, b, expected;
+    };
+    const Case cases[] = {
+        {{{0, 100}}, {{10, 20}, {30, 40}}, {{10, 20}, {30, 40}}},
+        {{{0, 100}}, {}, {}},
+        {{}, {{0, 100}}, {}},
+        {{{0, 10}, {20, 30}}, {{5, 25}}, {{5, 10}, {20, 25}}},  // one period across two
+        {{{0, 10}}, {{10, 20}}, {{10, 10}}},                    // sharing one second
+        {{{0, 10}}, {{11, 20}}, {}},                            // adjacent, nothing shared
+        {{{20, 30}, {0, 10}}, {{8, 12}, {5, 9}, {28, 40}}, {{5, 10}, {28, 30}}},  // unsorted input
+        {{{0, 10}, {11, 20}}, {{5, 15}}, {{5, 15}}},            // adjacent periods merge first
+        {{{0, 5}, {7, 9}, {50, 60}}, {{1, 2}, {3, 8}, {55, 100}}, {{1, 5}, {7, 8}, {55, 60}}},
+    };
+    for (const auto& c : cases) {
+        vec<TimePeriod> a = ToPeriods(c.a);
+        const vec<TimePeriod> b = ToPeriods(c.b);
+        IntersectPeriods(a, b);
+        EXPECT_EQ(ToPairs(a), c.expected) << ShowPeriods(c.a) << " & " << ShowPeriods(c.b);
+        EXPECT_EQ(ToPairs(b), c.b);
+    }
+}
+
+TEST(Periods, SubtractRemovesTheSecondsOfOnePeriod) {
+    struct Case {
+        TimePeriod s;
+        PeriodPairs expected;
+    };
+    const Case cases[] = {
+        {{3, 7}, {{0, 2}, {8, 10}}},
+        {{0, 10}, {}},
+        {{-5, 20}, {}},
+        {{0, 5}, {{6, 10}}},
+        {{5, 10}, {{0, 4}}},
+        {{-5, 5}, {{6, 10}}},
+        {{5, 20}, {{0, 4}}},
+        {{20, 30}, {{0, 10}}},
+        {{-9, -1}, {{0, 10}}},
+        {{11, 11}, {{0, 10}}},
+        {{10, 10}, {{0, 9}}},
+        {{0, 0}, {{1, 10}}},
+    };
+    for (const auto& c : cases) {
+        vec<TimePeriod> list = ToPeriods({{0, 10}});
+        SubtractPeriod(list, c.s);
+        EXPECT_EQ(ToPairs(list), c.expected) << c.s.startTime << ',' << c.s.endTime;
+    }
+}
+
+TEST(Periods, SubtractListKeepsTheListOrder) {
+    vec<TimePeriod> list = ToPeriods({{100, 200}, {0, 50}, {300, 300}});
+    SubtractPeriods(list, vec<TimePeriod>());
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{100, 200}, {0, 50}, {300, 300}}));
+
+    SubtractPeriods(list, ToPeriods({{150, 160}, {40, 120}, {300, 300}}));
+    EXPECT_EQ(ToPairs(list), (PeriodPairs{{121, 149}, {161, 200}, {0, 39}}));
+}
+
+TEST(Periods, InvertGivesTheComplementWithinTimeT) {
+    const std::pair<PeriodPairs, PeriodPairs> cases[] = {
+        {{{10, 20}, {30, 40}}, {{kMin, 9}, {21, 29}, {41, kMax}}},
+        {{{kMin, 5}}, {{6, kMax}}},
+        {{{0, kMax}}, {{kMin, -1}}},
+        {{{kMin, kMax}}, {}},
+        {{}, {{kMin, kMax}}},
+    };
+    for (const auto& [in, out] : cases) {
+        vec<TimePeriod> list = ToPeriods(in);
+        InvertPeriods(list);
+        EXPECT_EQ(ToPairs(list), out) << ShowPeriods(in);
+    }
+}
+
+TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
+    SetZone("UTC");
+    const std::pair<std::string, PeriodPairs> cases[] = {
+        {"3600 7200", {{3600, 7200}}},
+        {"01/01/1970/01:00:00 01/01/1970/02:00:00", {{3600, 7200}}},
+        {"1\t2\n3 4\n", {{1, 2}, {3, 4}}},
+        {"10 20 30", {{10, 20}}},          // a lone last word is no period
+        {"5 3000000000", {{5, 2147483647}}},  // seconds are read as 32-bit numbers
+        {"", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::istringstream is(text);
+        PeriodPairs read;
+        TimePeriod p(-1, -1);
+        while (is >> p) read.emplace_back(p.startTime, p.endTime);
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(p.startTime, expected.empty() ? -1 : expected.back().first) << "a failed read changes nothing";
+    }
+
+    // The start word decides: the end word must then be a date-time text as well.
+    auto r = RunInChild([] {
+        std::istringstream is("01/01/1970/01:00:00 7200");
+        TimePeriod p;
+        is >> p;
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ERROR: The time \"7200\" should be formatted like \"DD/MM/YY hh:mm:ss\"!\n"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(PeriodText, WritesOneLinePerPeriod) {
+    std::ostringstream one;
+    one << TimePeriod(-5, 1234567890123);
+    EXPECT_EQ(one.str(), "-5\t1234567890123");
+
+    std::ostringstream list;
+    list << ToPeriods({{0, 10}, {20, 30}});
+    EXPECT_EQ(list.str(), "0\t10\n20\t30\n");
+
+    std::ostringstream none;
+    none << vec<TimePeriod>();
+    EXPECT_EQ(none.str(), "");
+}
+
+TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
+    ScratchDir scratch;
+    const std::string file = scratch.File("periods.txt");
+    ToFile(ToPeriods({{1, 2}}), file, true);  // appending also creates
+    EXPECT_EQ(ScratchDir::Read(file), "1\t2\n");
+    ToFile(ToPeriods({{3, 4}, {5, 6}}), file, true);
+    EXPECT_EQ(ScratchDir::Read(file), "1\t2\n3\t4\n5\t6\n");
+    ToFile(ToPeriods({{7, 8}}), file, false);
+    EXPECT_EQ(ScratchDir::Read(file), "7\t8\n");
+    ToFile(vec<TimePeriod>(), file, false);
+    EXPECT_EQ(ScratchDir::Read(file), "");
+}
+
+TEST(ToFile, AFileThatCannotBeOpenedEndsTheRun) {
+    ScratchDir scratch;
+    const std::string file = scratch.File("missing/periods.txt");
+    auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), file, false); });
+    ExpectError(r, "File " + file + " could not be opened for write access!", Shown::BareOnBoth);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "config/Feature.h"
+#include "support/ConfigFiles.h"
+
+namespace {
+
+TEST(Feature, ReadsColumnsBeforeAbbreviationAndExtension) {
+    struct Case {
+        const char* element;
+        int columnsBefore;
+        const char* abbreviation;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"<Feature columnsBefore=\"2\" columnsAfter=\"5\">\n <Abbreviation>E</Abbreviation>\n"
+         " <FileExtension>.eng</FileExtension>\n</Feature>",
+         2, "E", ".eng"},
+        // the number is cut toward zero, sums are evaluated, blanks are trimmed
+        {"<Feature columnsBefore=\"2.9\"></Feature>", 2, "", ""},
+        {"<Feature columnsBefore=\"1+1\"></Feature>", 2, "", ""},
+        {"<Feature columnsBefore=\" 3 \"></Feature>", 3, "", ""},
+        {"<Feature></Feature>", 0, "", ""},
+        {"<Feature columnsBefore=\"1e30\"></Feature>", INT_MAX, "", ""},
+        // values are trimmed; the order of the two elements does not matter
+        {"<Feature>\n<FileExtension>\n\t.var \r\n</FileExtension>\n<Abbreviation> V </Abbreviation>\n</Feature>", 0,
+         "V", ".var"},
+        // unknown elements are passed over
+        {"<Feature><Unit>mV</Unit><Abbreviation>A</Abbreviation></Feature>", 0, "A", ""},
+    };
+    for (const auto& c : cases) {
+        auto x = ReaderAt(std::string("<Root>") + c.element + "<After/></Root>", "Feature");
+        Feature f(x->reader, 7);
+        EXPECT_EQ(f.getColumnsBefore(), c.columnsBefore) << c.element;
+        EXPECT_EQ(f.getAbbreviation(), c.abbreviation) << c.element;
+        EXPECT_EQ(f.getFileExtension(), c.extension) << c.element;
+        // left on the end tag: the next node is the one after the element
+        EXPECT_EQ(x->reader.get_name(), "Feature") << c.element;
+        ASSERT_TRUE(x->reader.read());
+        EXPECT_EQ(x->reader.get_name(), "After") << c.element;
+    }
+}
+
+TEST(Feature, OnAnotherNodeStaysEmptyAndDoesNotMove) {
+    auto x = ReaderAt("<Root><Other columnsBefore=\"4\"><Abbreviation>A</Abbreviation></Other></Root>", "Other");
+    Feature f(x->reader, 0);
+    EXPECT_EQ(f.getColumnsBefore(), 0);
+    EXPECT_EQ(f.getAbbreviation(), "");
+    EXPECT_EQ(x->reader.get_name(), "Other");
+}
+
+TEST(Feature, AnEmptyElementTagRunsToTheEndOfTheDocumentAndStops) {
+    // <Feature/> has no end node: the walk takes what follows and stops when the
+    // document ends.
+    auto x = ReaderAt("<Root><Feature columnsBefore=\"1\"/>\n<Abbreviation>A</Abbreviation></Root>", "Feature");
+    Feature f(x->reader, 0);
+    EXPECT_EQ(f.getAbbreviation(), "A");
+    EXPECT_FALSE(x->reader.read());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/FeatureFile.h"
+#include "support/ChildProcess.h"
+#include "support/FeatureData.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+class FeatureFilesTest : public ::testing::Test {
+protected:
+    DataSourceInProject source{0.0, 100.0, {{".ft", "F"}, {".gt", "G"}}};
+    ScratchDir dir;
+
+    std::string Write(const std::string& name, const std::string& text) {
+        ScratchDir::Write(dir.File(name), text);
+        return dir.File(name);
+    }
+    // One recording per file, each file standing for both features.
+    static vec<vec<std::string> > Groups(const std::vector<std::string>& firstFiles) {
+        vec<vec<std::string> > groups;
+        for (const std::string& f : firstFiles) groups.push_back(vec<std::string>{f, f + ".second"});
+        return groups;
+    }
+};
+
+TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
+    const std::string longTail(150, 'x');  // text behind the value is ignored
+    std::string big;
+    for (int k = 0; k < 200; ++k) big += std::to_string(5000 + 20 * k) + " 1.5\n";
+    big += "9000 2 " + std::string(5000, '#') + "\n\n";  // a last line across the blocks searched from the end
+
+    struct Case {
+        const char* name;
+        std::string text;
+        time_t start, end, sampleDistance;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "1000 1\n1010 2\n1020 3\n", 1000, 1020, 10},
+        {"no line feed at the end", "1000 1\n1010 2\n1020 3", 1000, 1020, 10},
+        {"empty lines at the end", "1000 1\n1010 2\n1020 3\n\n\n", 1000, 1020, 10},
+        {"carriage returns", "1000 1\r\n1010 2\r\n1020 3\r\n", 1000, 1020, 10},
+        {"empty lines before the second stamp", "1000 1\n\n\n1010 2\n", 1000, 1010, 10},
+        // Two short lines: the end is the second time stamp, not a number of the value column.
+        {"two short lines", "1000 0.3\n1010 5000.7\n", 1000, 1010, 10},
+        // A last line without a time stamp: the last line that has one counts.
+        {"blank last line", "1000 1\n1010 2\n1020 3\n   \n", 1000, 1020, 10},
+        {"lone carriage return last", "1000 1\n1010 2\n1020 3\n\r", 1000, 1020, 10},
+        {"long last line", "1000 1\n1010 2\n1020 3 " + longTail + "\n", 1000, 1020, 10},
+        {"largest sample distance", "0 1\n14400 2\n28800 3\n", 0, 28800, 14400},
+        {"smallest sample distance", "7 1\n8 2\n", 7, 8, 1},
+        {"long file", big, 5000, 9000, 20},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("rec.ft", c.text);
+        CapturedLog log;
+        FeatureFiles files(Groups({path}), 0);
+        ASSERT_EQ(files.m_featureFiles.size(), 1u) << c.name;
+        const FeatureFile& ff = files.m_featureFiles[0];
+        EXPECT_EQ(ff.period.startTime, c.start) << c.name;
+        EXPECT_EQ(ff.period.endTime, c.end) << c.name;
+        EXPECT_EQ(ff.sampleDistance, c.sampleDistance) << c.name;
+        EXPECT_EQ(ff.filenames, (vec<std::string>{path, path + ".second"})) << c.name;
+        EXPECT_EQ(log.Err(), "") << c.name;
+    }
+}
+
+TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
+    const std::vector<std::string> texts = {"", "1000 1\n", "1000 1\n\n\n", "time value\n1000 1\n1010 2\n",
+                                            "1000 1\nvalue 2\n"};
+    for (const std::string& text : texts) {
+        const std::string bad = Write("bad.ft", text);
+        const std::string good = Write("good.ft", "5000 1\n5010 2\n");
+        CapturedLog log;
+        FeatureFiles files(Groups({bad, good}), 0);
+        // The next recording is then the first one kept and needs no comparison.
+        ASSERT_EQ(files.m_featureFiles.size(), 1u) << text;
+        EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
+        EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
+        EXPECT_NE(log.Err().find("WARNING: It was not possible to read enough information of file" + bad + "!\n"),
+                  std::string::npos)
+            << log.Err();
+        EXPECT_NE(log.Err().find("WARNING: Skipping the recording of file " + bad +
+                                 " because its sample distance is unknown!\n"),
+                  std::string::npos)
+            << log.Err();
+    }
+}
+
+TEST_F(FeatureFilesTest, OverlappingRecordingsAreDroppedAgainstTheLastOneKept) {
+    const std::string a = Write("a.ft", "1000 1\n1010 1\n1020 1\n");
+    const std::string touching = Write("b.ft", "1020 1\n1030 1\n1500 1\n");  // starts at a's end
+    const std::string afterDropped = Write("c.ft", "1100 1\n1110 1\n");     // inside b, after a
+    const std::string oneSecondLater = Write("d.ft", "1111 1\n1121 1\n");
+    const std::string before = Write("e.ft", "900 1\n910 1\n");
+    CapturedLog log;
+    FeatureFiles files(Groups({a, touching, afterDropped, oneSecondLater, before}), 0);
+    ASSERT_EQ(files.m_featureFiles.size(), 3u);
+    EXPECT_EQ(files.m_featureFiles[0].filenames[0], a);
+    EXPECT_EQ(files.m_featureFiles[1].filenames[0], afterDropped);
+    EXPECT_EQ(files.m_featureFiles[2].filenames[0], oneSecondLater);
+    EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
+    EXPECT_NE(log.Err().find("WARNING: The feature files do overlap - skipping " + touching + "!\n"), std::string::npos);
+    EXPECT_NE(log.Err().find("WARNING: The feature files do overlap - skipping " + before + "!\n"), std::string::npos);
+}
+
+TEST_F(FeatureFilesTest, OnlyOnePathPerFeatureIsKept) {
+    const std::string a = Write("a.ft", "1000 1\n1010 1\n");
+    CapturedLog log;
+    FeatureFiles files(vec<vec<std::string> >{vec<std::string>{a, "x.gt", "y.ht"}}, 0);
+    ASSERT_EQ(files.m_featureFiles.size(), 1u);
+    EXPECT_EQ(files.m_featureFiles[0].filenames, (vec<std::string>{a, "x.gt"}));
+}
+
+TEST_F(FeatureFilesTest, WrongSampleDistancesAndMissingFilesEndTheRun) {
+    struct Case {
+        const char* text;  // nullptr: the file does not exist
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 1\n14401 2\n", "The time distance between the samples in file %s seams to be wrong - please have a look "
+                           "at the file format!"},
+        {"1000 1\n1000 2\n", "The time distance between the samples in file %s seams to be wrong - please have a "
+                             "look at the file format!"},
+        {"1010 1\n1000 2\n", "The time distance between the samples in file %s seams to be wrong - please have a "
+                             "look at the file format!"},
+        {nullptr, "Error opening file %s"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("rec.ft");
+        std::remove(path.c_str());
+        if (c.text != nullptr) Write("rec.ft", c.text);
+        const ChildResult r = RunInChild([&] { FeatureFiles files(Groups({path}), 0); });
+        std::string message = c.message;
+        message.replace(message.find("%s"), 2, path);
+        ExpectError(r, message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "run/AnalysisFramework.h"
+#include "config/AnalysisProject.h"
+#include "input/MedianSmoother.h"
+#include "support/ChildProcess.h"
+#include "support/ConfigFiles.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+// A root with the attributes every project needs, around the given children.
+std::string ProjectXml(const std::string& children, const std::string& attributes = "") {
+    return "<?xml version=\"1.0\"?>\n<Project type=\"OnlineOptimizing\" maximumBlockLength=\"1h\" " + attributes +
+           ">\n" + children + "</Project>\n";
+}
+
+void ReadProject(const std::string& xml) {
+    ResetProject();
+    af.m_sProjectPath = "proj";
+    XmlText x(xml);
+    af.ReadProjectConfig(x.reader);
+}
+
+ChildResult ReadProjectInChild(const std::string& xml) {
+    return RunInChild([&] { ReadProject(xml); });
+}
+
+const char* const kFullProject = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- a comment before the root -->
+<Project type="
+   OnlineOptimizing  " timeBeforeSeizure=" 2h " timeAfterSeizure="10m" maximumGap="90" maximumBlockLength="1d" saveExhaustiveResults=" 1 " saveBreakthroughs="true" maximumBlockDistance="5">
+  <ResultsPath>results/first</ResultsPath>
+  <DataProcessors>
+    <DataProcessor name="Other">
+      <Parameter name="windowLength">9</Parameter>
+    </DataProcessor>
+    <DataProcessor name="MedianSmoother">
+      <Parameter name="windowLength"> 5m </Parameter>
+      <Parameter name="writeToFile"> true</Parameter>
+    </DataProcessor>
+  </DataProcessors>
+  <InfoPath>
+     info dir	
+  </InfoPath>
+  <DataSources>
+    <DataSource type=" EEG " name="Scalp">
+      <FilesPath> data/eeg </FilesPath>
+      <Thresholds direction="up" stayAboveBelowTime="2m">1:0.5:2</Thresholds>
+    </DataSource>
+    <DataSource type="ECG" name="Heart">
+      <Thresholds stayAboveBelowTime="3">80</Thresholds>
+      <FilesPath>data/ecg</FilesPath>
+    </DataSource>
+  </DataSources>
+  <!-- comments and unknown elements between the root's children do not matter -->
+  <Unknown>whatever</Unknown>
+  <TFWmaxs>0.1 0.2 0.3</TFWmaxs>
+  <FPRmaxs>0.5 1</FPRmaxs>
+  <SOPs>10m:10m:30m</SOPs>
+  <SPHs>0 1m</SPHs>
+  <PredictionParameters>
+    <Parameter name="combinationWindowLength"> 60 </Parameter>
+    <Parameter name="minCombinationDistance">5</Parameter>
+  </PredictionParameters>
+  <DataSources>
+    <DataSource type="MEG" name="Third">
+      <FilesPath>data/meg</FilesPath>
+    </DataSource>
+  </DataSources>
+  <ResultsPath>  results/final
+  </ResultsPath>
+</Project>
+)";
+
+TEST(ReadProjectConfig, ReadsAHandFormattedProject) {
+    ReadProject(kFullProject);
+    EXPECT_EQ(project.projectType, OnlineOptimizing);
+    EXPECT_EQ(project.timeBeforeSeizure, 7200);
+    EXPECT_EQ(project.timeAfterSeizure, 600);
+    EXPECT_EQ(project.maximumGap, 90);
+    EXPECT_EQ(project.maximumBlockLength, 86400);
+    EXPECT_TRUE(project.saveExhaustiveResults);
+    EXPECT_FALSE(project.saveBreakthroughs);  // "true" is not a number
+    EXPECT_EQ(project.resultsPath, "results/final");
+    // read although it follows DataProcessors: that element ends at its own end tag
+    EXPECT_EQ(project.infoPath, "info dir");
+
+    ASSERT_EQ(project.dataSources.size(), 3u);
+    const DataSource& eeg = project.dataSources[0];
+    EXPECT_EQ(eeg.type, " EEG ");  // kept as it stands
+    EXPECT_EQ(eeg.name, "Scalp");
+    EXPECT_EQ(eeg.filesPath, "data/eeg");
+    EXPECT_EQ(eeg.thresholds, (vec<double>{1.0, 1.5, 2.0}));
+    EXPECT_EQ(eeg.stayAboveBelowTime, 120);
+    const DataSource& ecg = project.dataSources[1];
+    EXPECT_EQ(ecg.type, "ECG");
+    EXPECT_EQ(ecg.filesPath, "data/ecg");
+    EXPECT_EQ(ecg.thresholds, (vec<double>{80.0}));
+    EXPECT_EQ(ecg.stayAboveBelowTime, 3);
+    EXPECT_EQ(project.dataSources[2].name, "Third");
+    EXPECT_EQ(project.dataSources[2].filesPath, "data/meg");
+    EXPECT_TRUE(project.dataSources[2].thresholds.empty());
+    for (const DataSource& ds : project.dataSources) {
+        EXPECT_TRUE(ds.featureSet.empty());
+        EXPECT_EQ(ds.minValue, 0.0);
+        EXPECT_EQ(ds.maxValue, 0.0);
+    }
+
+    EXPECT_EQ(project.TFWmaxs, (vec<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(project.FPRmaxs, (vec<double>{0.5, 1.0}));
+    EXPECT_EQ(project.constraintType, constrainFPR);
+    EXPECT_EQ(project.constraints, 2);
+    EXPECT_EQ(project.SOPs, (vec<long>{600, 1200, 1800}));
+    EXPECT_EQ(project.SPHs, (vec<long>{0, 60}));
+
+    ASSERT_EQ(project.predictionParameters.size(), 2u);
+    EXPECT_EQ(project.predictionParameters[0].name, "combinationWindowLength");
+    EXPECT_EQ(project.predictionParameters[0].value, " 60 ");  // as it stands
+    EXPECT_EQ(project.predictionParameters[1].name, "minCombinationDistance");
+    EXPECT_EQ(project.predictionParameters[1].value, "5");
+
+    ASSERT_EQ(project.dataProcessors.size(), 1u);
+    auto* smoother = dynamic_cast<MedianSmoother*>(project.dataProcessors[0]);
+    ASSERT_NE(smoother, nullptr);
+    EXPECT_EQ(smoother->m_iWindowLengthInSec, 300);
+    EXPECT_FALSE(smoother->m_shouldWriteToFile);  // " true" is not "true"
+    EXPECT_EQ(smoother->m_fileExtension, ".med");
+    EXPECT_EQ(smoother->m_outputDir, "median");
+    ResetProject();
+}
+
+TEST(ReadProjectConfig, EveryConfigurationTextSelectsItsType) {
+    const std::pair<const char*, ProjectType> types[] = {
+        {"OfflineOptimizing", OfflineOptimizing},
+        {"OfflineTesting", OfflineTesting},
+        {"OnlineOptimizing", OnlineOptimizing},
+        {"OnlineOptimizingDovid", OnlineOptimizingDovid},
+        {"OnlineOptimizingQuandel", OnlineOptimizingQuandel},
+        {"OnlineTesting", OnlineTesting},
+        {"DiffOptimizing", DiffOptimizing},
+        {"CombinedOptimizingOr", CombinedOptimizingOr},
+        {"CombinedOptimizingAnd", CombinedOptimizingAnd},
+        {"DirectCombinedOptimizingOr", DirectCombinedOptimizingOr},
+        {"DirectCombinedOptimizingAnd", DirectCombinedOptimizingAnd},
+        {"AlarmTesting", AlarmTesting},
+        {"CircadianPredictionOptimizing", CircadianPredictionOptimizing},
+        {"VigilancePredictionOptimizing", VigilancePredictionOptimizing},
+    };
+    for (const auto& [text, type] : types) {
+        // The first node carrying a type is the root, whatever its name.
+        ReadProject(std::string("<Settings maximumBlockLength=\"60\" type=\"") + text + "\">\n</Settings>");
+        EXPECT_EQ(project.projectType, type) << text;
+    }
+}
+
+TEST(ReadProjectConfig, UnsupportedProjectTypesEndTheRun) {
+    const char* roots[] = {
+        "<Project type=\"onlineoptimizing\" maximumBlockLength=\"60\">",
+        "<Project type=\"Online\" maximumBlockLength=\"60\">",
+        "<Project type=\"OnlineOptimizing2\" maximumBlockLength=\"60\">",
+        "<Project type=\" \" maximumBlockLength=\"60\">",
+        "<Project maximumBlockLength=\"60\">",
+    };
+    for (const char* root : roots) {
+        SCOPED_TRACE(root);
+        ExpectError(ReadProjectInChild(std::string(root) + "\n<ResultsPath>r</ResultsPath>\n</Project>"),
+                    "This project type is not supported yet!");
+    }
+}
+
+TEST(ReadProjectConfig, FlagsAreNumbersAndTheLaterConstraintListDecides) {
+    struct FlagCase {
+        const char* attribute;
+        bool value;
+    };
+    const FlagCase flags[] = {{"saveBreakthroughs=\"1\"", true}, {"saveBreakthroughs=\" 2 \"", true},
+                              {"saveBreakthroughs=\"0\"", false}, {"saveBreakthroughs=\"\"", false},
+                              {"", false},                        {"saveBreakthroughs=\"true\"", false}};
+    for (const auto& f : flags) {
+        ReadProject(ProjectXml("", f.attribute));
+        EXPECT_EQ(project.saveBreakthroughs, f.value) << f.attribute;
+    }
+
+    struct ConstraintCase {
+        const char* children;
+        ConstraintType type;
+        int constraints;
+    };
+    const ConstraintCase constraints[] = {
+        {"", constrainFPR, 0},
+        {"<TFWmaxs>0.1 0.2 0.3</TFWmaxs>\n", constrainTFW, 3},
+        {"<TFWmaxs>0.1 0.2 0.3</TFWmaxs>\n<FPRmaxs>0.5</FPRmaxs>\n", constrainFPR, 1},
+        {"<FPRmaxs>0.5</FPRmaxs>\n<TFWmaxs>0.1:0.1:0.4</TFWmaxs>\n", constrainTFW, 4},
+    };
+    for (const auto& c : constraints) {
+        ReadProject(ProjectXml(c.children));
+        EXPECT_EQ(project.constraintType, c.type) << c.children;
+        EXPECT_EQ(project.constraints, c.constraints) << c.children;
+    }
+}
+
+TEST(ReadProjectConfig, ExpectsOneNodeBeforeEachDataSourceAndDataProcessor) {
+    // Written without white space between the tags, the first DataSource and the
+    // first DataProcessor are not seen.
+    ReadProject(ProjectXml("<DataSources><DataSource type=\"A\" name=\"a\">\n<FilesPath>p</FilesPath>\n"
+                           "</DataSource>\n</DataSources>\n"
+                           "<DataProcessors><DataProcessor name=\"MedianSmoother\">\n"
+                           "<Parameter name=\"windowLength\">5</Parameter>\n</DataProcessor>\n</DataProcessors>\n"
+                           "<InfoPath>after</InfoPath>\n"));
+    EXPECT_TRUE(project.dataSources.empty());
+    EXPECT_TRUE(project.dataProcessors.empty());
+    EXPECT_EQ(project.infoPath, "after");
+    ResetProject();
+}
+
+TEST(ReadProjectConfig, AnUnknownSmootherParameterIsAWarning) {
+    auto r = ReadProjectInChild(ProjectXml("<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n"
+                                           "<Parameter name=\"size\">3</Parameter>\n"
+                                           "<Parameter name=\"windowLength\">1m</Parameter>\n"
+                                           "</DataProcessor>\n</DataProcessors>\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(" WARNING: Unrecognised Paramter \"size\" for MedianSmoother!\n"), std::string::npos)
+        << r.err;
+}
+
+TEST(ReadProjectConfig, SettingsThatCannotWorkEndTheRun) {
+    const std::string smoother = "<DataProcessor name=\"MedianSmoother\">\n"
+                                 "<Parameter name=\"windowLength\">1m</Parameter>\n</DataProcessor>\n";
+    struct Case {
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ProjectXml("<DataProcessors>\n" + smoother + smoother + "</DataProcessors>\n"),
+         "Only one MedianSmoother can be used, but proj/project.xml defines more: smoothers cannot be chained!"},
+        {ProjectXml("<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n"
+                    "<Parameter name=\"writeToFile\">true</Parameter>\n</DataProcessor>\n</DataProcessors>\n"),
+         "The MedianSmoother in proj/project.xml has no \"windowLength\" parameter!"},
+        {"<Project type=\"OnlineOptimizing\">\n</Project>",
+         "The project file proj/project.xml needs a \"maximumBlockLength\" of more than 0 seconds!"},
+        {"<Project type=\"OfflineTesting\" maximumBlockLength=\" -5 \">\n</Project>",
+         "The project file proj/project.xml needs a \"maximumBlockLength\" of more than 0 seconds!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        ExpectError(ReadProjectInChild(c.xml), c.message);
+    }
+    // Alarm testing reads no data, so it needs no block length.
+    EXPECT_EQ(ReadProjectInChild("<Project type=\"AlarmTesting\">\n</Project>").status, 0);
+}
+
+// --- features.xml ----------------------------------------------------------------
+
+DataSource Source(const std::string& type) {
+    DataSource ds;
+    ds.type = type;
+    return ds;
+}
+
+TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) {
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("features.xml"), R"(<?xml version="1.0"?>
+<DataSources>
+  <DataSource type="EEG" minValue=" -10 " maxValue="2*50">
+    <Feature columnsBefore="1">
+      <Abbreviation>E1</Abbreviation>
+      <FileExtension>.e1</FileExtension>
+    </Feature>
+    <Feature>
+      <FileExtension>.e2</FileExtension>
+      <Abbreviation>E2</Abbreviation>
+    </Feature>
+  </DataSource>
+  <DataSource type="EEG " minValue="1" maxValue="2">
+    <Feature>
+      <Abbreviation>T</Abbreviation>
+    </Feature>
+  </DataSource>
+  <DataSource type="EEG" minValue="5" maxValue="6">
+    <Feature>
+      <Abbreviation>never</Abbreviation>
+    </Feature>
+  </DataSource>
+</DataSources>
+)");
+    ResetProject();
+    af.m_sProjectPath = dir.Path();
+    project.dataSources = {Source("EEG"), Source("EEG "), Source("XYZ"), Source("EEG")};
+    af.ReadDataSourceDefinitions();
+
+    for (int i : {0, 3}) {
+        const DataSource& ds = project.dataSources[i];
+        EXPECT_EQ(ds.minValue, -10.0);
+        EXPECT_EQ(ds.maxValue, 100.0);
+        ASSERT_EQ(ds.featureSet.size(), 2u);
+        EXPECT_EQ(ds.featureSet[0].getAbbreviation(), "E1");
+        EXPECT_EQ(ds.featureSet[0].getFileExtension(), ".e1");
+        EXPECT_EQ(ds.featureSet[0].getColumnsBefore(), 1);
+        EXPECT_EQ(ds.featureSet[1].getAbbreviation(), "E2");
+        EXPECT_EQ(ds.featureSet[1].getFileExtension(), ".e2");
+        EXPECT_EQ(ds.featureSet[1].getColumnsBefore(), 0);
+    }
+    const DataSource& blank = project.dataSources[1];  // the trailing blank matches only itself
+    EXPECT_EQ(blank.minValue, 1.0);
+    EXPECT_EQ(blank.maxValue, 2.0);
+    ASSERT_EQ(blank.featureSet.size(), 1u);
+    EXPECT_EQ(blank.featureSet[0].getAbbreviation(), "T");
+    const DataSource& undefined = project.dataSources[2];
+    EXPECT_EQ(undefined.minValue, 0.0);
+    EXPECT_EQ(undefined.maxValue, 0.0);
+    EXPECT_TRUE(undefined.featureSet.empty());
+    ResetProject();
+}
+
+TEST(ReadDataSourceDefinitions, WithoutDataSourcesTheFileIsNotOpened) {
+    auto r = RunInChild([] {
+        ResetProject();
+        af.m_sProjectPath = "/nonexistent-project";
+        af.ReadDataSourceDefinitions();
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(ReadDataSourceDefinitions, ReportsFilesItCannotUse) {
+    const std::string def = "<DataSource type=\"EEG\">\n<Feature>\n</Feature>\n</DataSource>\n";
+    struct Case {
+        std::optional<std::string> content;  // none: the file is missing
+        std::string problem;
+    };
+    const Case cases[] = {
+        {std::nullopt, ""},
+        {"<DataSources>\n" + def, ""},  // cut short behind the definition used
+        {"", "does not start with a DataSources definition!"},
+        {" \n\t\n", "does not start with a DataSources definition!"},
+        {"<!-- definitions -->\n<DataSources>\n" + def + "</DataSources>\n",
+         "does not start with a DataSources definition!"},
+        {"<Types>\n" + def + "</Types>\n", "does not start with a DataSources definition!"},
+        {"<DataSources>" + def + "</DataSources>\n", "does not continue with a DataSource definition!"},
+        {"<DataSources>\n<Other/>\n" + def + "</DataSources>\n", "does not continue with a DataSource definition!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.value_or("(missing)"));
+        ScratchDir dir;
+        if (c.content) ScratchDir::Write(dir.File("features.xml"), *c.content);
+        auto r = RunInChild([&] {
+            ResetProject();
+            af.m_sProjectPath = dir.Path();
+            project.dataSources = {Source("EEG")};
+            af.ReadDataSourceDefinitions();
+        });
+        ExpectError(r, c.problem.empty() ? "An error occured while reading the data sources!"
+                                         : "DataSource config file " + dir.File("features.xml") + " " + c.problem);
+    }
+}
+
+// --- the whole start ---------------------------------------------------------------
+
+const char* const kNoSources = "<Project type=\"OnlineOptimizing\" maximumBlockLength=\"1h\">\n</Project>\n";
+
+const char* const kGoodPatient = R"(<Patient number="7">
+      <IncludePeriods>
+        <Periods format="timeStamps">
+          <Period>
+            <Start>1000</Start>
+            <End>2000</End>
+          </Period>
+        </Periods>
+      </IncludePeriods>
+    </Patient>
+)";
+
+TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> projectXml, featuresXml, patientsXml;
+        std::string pathSuffix;
+        int status;
+        std::string message;  // the start of the error line; empty when none
+    };
+    const std::string source = "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n</DataSource>\n</DataSources>\n";
+    const std::string withSource = ProjectXml(source);
+    const std::string features = "<DataSources>\n<DataSource type=\"A\">\n<Feature>\n<FileExtension>.a"
+                                 "</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";
+    const Case cases[] = {
+        {"no patient", kNoSources, std::nullopt, "<Patients>\n</Patients>\n", "", 0, ""},
+        {"trailing slash", kNoSources, std::nullopt, "<Patients/>", "/", 0, ""},
+        {"patients in other elements",
+         kNoSources,
+         std::nullopt,
+         std::string("<Patients>\n  <!-- c -->\n  <Group>\n    ") + kGoodPatient + "  </Group>\n  <Other/>\n" +
+             "  <Patient number=\"8\">\n  </Patient>\n</Patients>\n",
+         "",
+         1,
+         "pat8 ERROR: No valid period found!"},
+        {"data sources are analysed", withSource, features,
+         std::string("<Patients>\n  ") + kGoodPatient + "</Patients>\n", "", 1,
+         "pat7 ERROR: No data was found for the specified periods!"},
+        {"project.xml missing", std::nullopt, std::nullopt, "<Patients/>", "", 1,
+         "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
+        {"project.xml not well-formed", "<Project type=\"OnlineOptimizing\">\n<ResultsPath>r</Project>\n",
+         std::nullopt, "<Patients/>", "", 1,
+         "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
+        {"project.xml broken behind the root", std::string(kNoSources) + "<Project>\n", std::nullopt, "<Patients/>",
+         "", 1, "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
+        {"features.xml missing", withSource, std::nullopt, "<Patients/>", "", 1,
+         "Init. ERROR: An error occured while reading the data sources!"},
+        {"patients.xml missing", kNoSources, std::nullopt, std::nullopt, "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml could not be opened!"},
+        {"patients.xml empty", kNoSources, std::nullopt, "", "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
+        {"other root", kNoSources, std::nullopt, "<Patient number=\"1\">\n</Patient>\n", "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
+        {"comment first", kNoSources, std::nullopt, "<!-- c -->\n<Patients>\n</Patients>\n", "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
+        {"not well-formed after a patient", kNoSources, std::nullopt,
+         std::string("<Patients>\n  ") + kGoodPatient + "  <Patient number=\"9\">\n</Patients>\n", "", 1,
+         "ERROR: Patients config file DIR/patients.xml is not well-formed XML: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        if (c.projectXml) ScratchDir::Write(dir.File("project.xml"), *c.projectXml);
+        if (c.featuresXml) ScratchDir::Write(dir.File("features.xml"), *c.featuresXml);
+        if (c.patientsXml) ScratchDir::Write(dir.File("patients.xml"), *c.patientsXml);
+        auto r = RunProgram({CALVORIN_EXE, dir.Path() + c.pathSuffix});
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        if (c.message.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            std::string message = c.message;
+            const std::string dirText = dir.Path() + c.pathSuffix;
+            if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dirText);
+            EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
+            EXPECT_NE(r.out.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.out;
+        }
+    }
+}
+
+}  // namespace
