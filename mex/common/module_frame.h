@@ -10,6 +10,7 @@
 #include "mex.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -39,6 +40,15 @@ inline bool is_real_double(const mxArray* a) {
 // An argument read as a scalar: a real double array with a first element to read.
 inline bool is_real_scalar(const mxArray* a) { return is_real_double(a) && element_count(a) > 0; }
 
+// The text of a character array (a file name), in scratch memory of the call, so that
+// the host releases it also when the call ends by an error.
+inline char* copy_text(const mxArray* a) {
+  const std::size_t size = static_cast<std::size_t>(element_count(a)) + 1;
+  char* text = static_cast<char*>(mxMalloc(size));
+  mxGetString(a, text, static_cast<mwSize>(size));
+  return text;
+}
+
 // A count, size or index argument truncated toward zero, clamped to int's range first
 // (converting an out-of-range double is undefined). NaN has no integer value: nullopt,
 // which the caller treats as failing the first check that reads the argument.
@@ -49,6 +59,16 @@ inline std::optional<int> truncate_to_int(double v) {
   if (v <= lowest) return std::numeric_limits<int>::min();
   if (v >= highest) return std::numeric_limits<int>::max();
   return static_cast<int>(v);
+}
+
+// The same for counts that may exceed int: sizes, delays and window lengths.
+inline std::optional<std::int64_t> truncate_to_int64(double v) {
+  if (std::isnan(v)) return std::nullopt;
+  // -2^63 and 2^63 as doubles: the first is the lowest int64, the second one past the highest.
+  constexpr double lowest = static_cast<double>(std::numeric_limits<std::int64_t>::min());
+  if (v <= lowest) return std::numeric_limits<std::int64_t>::min();
+  if (v >= -lowest) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(v);
 }
 
 // Runs a computation so that no exception (std::bad_alloc from a container sized by the

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace mextest {
@@ -76,6 +77,24 @@ inline int run_with_memory_limit(unsigned long extra_bytes, const std::function<
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs f with standard error going to a file, and returns what it wrote there.
+inline std::string capture_stderr(const std::function<void()>& f) {
+  std::fflush(stderr);
+  std::FILE* sink = std::tmpfile();
+  const int saved = dup(STDERR_FILENO);
+  if (!sink || saved < 0) throw std::runtime_error("cannot redirect standard error");
+  dup2(fileno(sink), STDERR_FILENO);
+  f();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string text;
+  std::rewind(sink);
+  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
+  std::fclose(sink);
+  return text;
 }
 
 }  // namespace mextest
