@@ -1,0 +1,92 @@
+// [E, w] = fennick(X, dims), fennick(X, dims, delays) or fennick(X, dims, delays, shifts):
+// the delay-embedding matrix of the channels (columns) of X, each with its own embedding
+// dimension, delay and shift, and the longest window w.
+
+#include "delay_embedding.h"
+#include "module_frame.h"
+
+#include "mex.h"
+
+#include <cstdint>
+
+namespace {
+
+const char* const wrong_dimensions = "wrong matrix dimensions";
+
+// Its own type test: these inputs are read as doubles.
+bool corrupt(const mxArray* a) { return !mexframe::is_real_double(a); }
+
+bool is_row_of(const mxArray* a, std::int64_t length) {
+  return mexframe::rows(a) == 1 && mexframe::cols(a) == length;
+}
+
+// The first failed check of the arguments, or nullptr when they are fine. Fills the
+// channel table, which holds the defaults until the given values replace them.
+const char* check_arguments(int nrhs, const mxArray* prhs[], fennick::channel*& channels) {
+  using namespace mexframe;
+  if (nrhs < 2 || nrhs > 4) return "wrong number of input arguments";
+  if (nrhs == 4 && corrupt(prhs[3])) return "corrupt input arg 4";
+  if (nrhs >= 3 && corrupt(prhs[2])) return "corrupt input arg 3";
+  if (corrupt(prhs[1]) || corrupt(prhs[0])) return "corrupt input arg 1 or 2";
+
+  const std::int64_t C = cols(prhs[0]);
+  // At least one entry: a zero-byte request may come back empty-handed.
+  channels = static_cast<fennick::channel*>(
+      mxMalloc(sizeof(fennick::channel) * static_cast<std::size_t>(C > 1 ? C : 1)));
+  if (!channels) return "mexFunction(): error while allocating memory";
+  for (std::int64_t c = 0; c < C; ++c) channels[c] = fennick::channel{};
+
+  if (C < 1) return wrong_dimensions;
+  if (nrhs >= 3 && !is_row_of(prhs[2], C)) return wrong_dimensions;
+  if (!is_row_of(prhs[1], C)) return wrong_dimensions;
+  // A single channel has no shifts: whatever stands in their place is never read.
+  const bool shifted = nrhs == 4 && C > 1;
+  if (shifted && !is_row_of(prhs[3], C - 1)) return wrong_dimensions;
+
+  for (std::int64_t c = 0; c < C; ++c) {
+    const auto dim = truncate_to_int64(mxGetPr(prhs[1])[c]);
+    const auto delay = nrhs >= 3 ? truncate_to_int64(mxGetPr(prhs[2])[c]) : 1;
+    if (!dim || *dim < 1 || !delay || *delay < 0)
+      return "dims must be at least 1 and delays not negative";
+    channels[c].dim = *dim;
+    channels[c].delay = *delay;
+  }
+  if (shifted) {
+    for (std::int64_t c = 1; c < C; ++c) {
+      const auto shift = truncate_to_int64(mxGetPr(prhs[3])[c - 1]);
+      if (!shift) return "shifts out of range";
+      channels[c].shift = *shift;
+    }
+    if (!fennick::shifts_in_range(channels, C)) return "shifts out of range";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  using namespace mexframe;
+  fennick::channel* channels = nullptr;
+  if (const char* failure = check_arguments(nrhs, prhs, channels)) {
+    mexErrMsgTxt(failure);
+    return;
+  }
+  const std::int64_t N = rows(prhs[0]);
+  const std::int64_t C = cols(prhs[0]);
+  const std::int64_t w = fennick::get_p_max_index(channels, C);
+  const std::int64_t columns = fennick::column_count(channels, C);
+  mxArray* E = columns < 0 ? nullptr
+                           : mxCreateDoubleMatrix(static_cast<mwSize>(fennick::row_count(N, w)),
+                                                  static_cast<mwSize>(columns), mxREAL);
+  if (!E) {
+    mexErrMsgTxt("embed(): error while allocating memory");
+    return;
+  }
+  fennick::embed(mxGetPr(prhs[0]), N, channels, C, w, mxGetPr(E));
+  mxFree(channels);
+  plhs[0] = E;
+  if (nlhs > 1) {
+    plhs[1] = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(plhs[1])[0] = static_cast<double>(w);
+  }
+}
