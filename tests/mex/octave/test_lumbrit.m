@@ -1,0 +1,35 @@
+function test_lumbrit()
+  [folder, cleanup] = scratch_folder();
+  f = fullfile(folder, 'data.txt');
+
+  write_text(f, sprintf('1 3:0.5 7:1.2\n-1 2:4\n'));
+  [labels, instances] = lumbrit(f);
+  expect_near('lumbrit labels', labels, [1; -1], 0);
+  mex_check('lumbrit sparse', issparse(instances), class(instances));
+  expect_near('lumbrit instances', full(instances), [0 0 0.5 0 0 0 1.2; 0 4 0 0 0 0 0], 0);
+
+  write_text(f, sprintf('2 0:1 5:2\n3 1:-1'));
+  [labels, instances] = lumbrit(f);
+  expect_near('lumbrit index 0', full(instances), [1 0 0 0 0 2; 0 -1 0 0 0 0], 0);
+
+  % Failures are printed and answered with two empty matrices.
+  failures = {
+    {}, sprintf('Usage: [label_vector, instance_matrix] = lumbrit(fname);\n');
+    {3}, sprintf('Usage: [label_vector, instance_matrix] = lumbrit(fname);\n');
+    {fullfile(folder, 'missing.txt')}, sprintf('can''t open input file %s\n', fullfile(folder, 'missing.txt'));
+    {repmat('a', 1, 300)}, sprintf('can''t open input file %s\n', repmat('a', 1, 300));
+  };
+  for k = 1:rows(failures)
+    args = failures{k, 1};
+    printed = evalc('[labels, instances] = lumbrit(args{:});');
+    mex_check(sprintf('lumbrit failure %d', k), strcmp(printed, failures{k, 2}) ...
+              && isequal(size(labels), [0 0]) && isequal(size(instances), [0 0]), printed);
+  end
+
+  write_text(f, sprintf('1 3:0.5\n1 3:x\n'));
+  printed = evalc('[labels, instances] = lumbrit(f);');
+  mex_check('lumbrit format', strcmp(printed, sprintf('Wrong input format at line 2\n')) ...
+            && isempty(labels) && isempty(instances), printed);
+
+  expect_help('lumbrit', 'LUMBRIT  Read a sparse labelled data set');
+end
