@@ -1,0 +1,15 @@
+% HESTRIN  Read every number of a text file into one column
+%
+%   v = hestrin(fname)
+%
+%   fname   name of the file, a character array.
+%
+%   Tokens are separated by ';', ',', blanks and line ends, but not by tabs. A line
+%   that starts with '#' is skipped. Every token is read as a number the way the C
+%   function atof reads it: a token that is no number gives 0, and text after a number
+%   is ignored ("1<tab>2" gives 1). v is an n x 1 column of all tokens in file order.
+%
+%   Errors: "filename must be given" without a character array; for a file that cannot
+%   be opened or read the name is printed, then an error with an empty message. A file
+%   without any token writes "There seem to be no data in input file" to standard error
+%   and returns nothing, so that asking for v fails.

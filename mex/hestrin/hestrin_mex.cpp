@@ -1,0 +1,59 @@
+// v = hestrin(fname): every number of a text file, in file order, as one column.
+
+#include "line_reader.h"
+#include "module_frame.h"
+#include "number_text.h"
+
+#include "mex.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+enum class Outcome { column, no_numbers, unreadable };
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Counts the numbers, creates the column of exactly that size and reads them into it.
+// A file that cannot be opened, or not read to its end in either pass, is unreadable.
+Outcome readmatrix(const char* name, mxArray*& column) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "r"));
+  if (!file) return Outcome::unreadable;
+  mexframe::line_reader lines(file.get());
+  const std::int64_t count = hestrin::count_numbers(lines);
+  if (count < 0) return Outcome::unreadable;
+  if (count == 0) return Outcome::no_numbers;
+  lines.rewind();
+  column = mxCreateDoubleMatrix(static_cast<mwSize>(count), 1, mxREAL);
+  double* numbers = mxGetPr(column);
+  if (!hestrin::read_numbers(lines, numbers, count)) return Outcome::unreadable;
+  return Outcome::column;
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  // A name that is no character array is no name at all.
+  if (nrhs < 1 || !mxIsChar(prhs[0])) {
+    mexErrMsgTxt("filename must be given");
+    return;
+  }
+  char* name = mexframe::copy_text(prhs[0]);
+  mxArray* column = nullptr;
+  const Outcome outcome = readmatrix(name, column);
+  if (outcome == Outcome::unreadable) {
+    mexPrintf("Error opening argument list file %s \n", name);
+    mexErrMsgTxt("");
+    return;
+  }
+  mxFree(name);
+  // No numbers: a note, and no output, which the caller hears of when it asked for one.
+  if (outcome == Outcome::no_numbers)
+    std::fprintf(stderr, "There seem to be no data in input file\n");
+  else
+    plhs[0] = column;
+}
