@@ -1,0 +1,51 @@
+// Y = pelquin(X, n) or pelquin(X, w): centred moving average of every column of X over n
+// samples, or weighted by the window vector w, with zeros beyond the ends.
+
+#include "module_frame.h"
+#include "moving_average.h"
+
+#include "mex.h"
+
+#include <cstdint>
+
+namespace {
+
+const char* const usage =
+    "moving average filter : input data and length (or window vector) must be given";
+
+// The first failed check of the arguments, or nullptr when they are fine.
+const char* check_arguments(int nrhs, const mxArray* prhs[]) {
+  using namespace mexframe;
+  if (nrhs < 2) return usage;
+  // An empty second input has no length to read and no weights.
+  if (!is_real_double(prhs[0]) || !is_real_scalar(prhs[1])) return usage;
+  const std::int64_t length = vector_length(prhs[1]);
+  if (length > 1) {
+    if (pelquin::weight_sum(mxGetPr(prhs[1]), length) == 0.0) return "Mean of weight vector is zero";
+    return nullptr;
+  }
+  const auto n = truncate_to_int64(mxGetPr(prhs[1])[0]);
+  if (!n || *n < 2) return "Average length too short";
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  using namespace mexframe;
+  if (const char* failure = check_arguments(nrhs, prhs)) {
+    mexErrMsgTxt(failure);
+    return;
+  }
+  const mxArray* X = prhs[0];
+  const mxArray* window = prhs[1];
+  const std::int64_t M = rows(X);
+  const std::int64_t C = cols(X);
+  plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(M), static_cast<mwSize>(C), mxREAL);
+  const std::int64_t length = vector_length(window);
+  if (length > 1)
+    pelquin::weighted_moving_average(mxGetPr(X), M, C, mxGetPr(window), length, mxGetPr(plhs[0]));
+  else
+    pelquin::moving_average(mxGetPr(X), M, C, *truncate_to_int64(mxGetPr(window)[0]),
+                            mxGetPr(plhs[0]));
+}

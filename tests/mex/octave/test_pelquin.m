@@ -1,0 +1,25 @@
+function test_pelquin()
+  usage = 'moving average filter : input data and length (or window vector) must be given';
+  x = (1:4)';
+  checks = {
+    {x}, usage;
+    {complex(x, 1), 3}, usage;
+    {x, int32(3)}, usage;
+    {x, []}, usage;
+    {x, [1 -1]}, 'Mean of weight vector is zero';
+    {x, 1.5}, 'Average length too short';
+    {x, NaN}, 'Average length too short';
+  };
+  for k = 1:rows(checks)
+    args = checks{k, 1};
+    expect_error(sprintf('pelquin check %d', k), 'pelquin', @() pelquin(args{:}), checks{k, 2});
+  end
+
+  expect_near('pelquin odd length', pelquin(x, 3), [1; 2; 3; 7/3], 1e-14);
+  expect_near('pelquin even length', pelquin(x, 2), [1.5; 2.5; 3.5; 2], 1e-14);
+  expect_near('pelquin weights', pelquin(x, [1 2 1]), [1; 2; 3; 2.75], 1e-14);
+  expect_near('pelquin columns', pelquin([x 10 * x], 3), [1 10; 2 20; 3 30; 7/3 70/3], 1e-13);
+  expect_near('pelquin long window', pelquin(x, 1e9), repmat(10 / 1e9, 4, 1), 0);
+
+  expect_help('pelquin', 'PELQUIN  Centred moving average');
+end
