@@ -1,0 +1,19 @@
+% CORVATH  Adaptive level control of every column through a cascade of stages
+%
+%   Y = corvath(X, tau, L, q)
+%
+%   X     M x C real matrix; every column is processed on its own.
+%   tau   time constants, one stage each, all greater than 0.
+%   L     upper dynamic limit, at least 1.
+%   q     quietness threshold, greater than 0.
+%
+%   Each stage divides the signal by its own level (starting at 1 in every column),
+%   passes values within the level unchanged, bends larger ones smoothly towards
+%   +-L (sign(r) * (1 + (L - 1) * tanh((|r| - 1) / (L - 1)))), and lets its level follow
+%   the magnitude of its output with time constant tau, never below q. Y is the output
+%   of the last stage, of the size of X; |Y| <= L.
+%
+%   Errors: "adaptive level  : input samples, vector of time constants, upper dynamic
+%   limit and quietness threshold must be given"; "Vector of time constants must be
+%   given"; "Time constants must be positive"; "Dynamic limit must be greater 1";
+%   "Threshold must be positive".
