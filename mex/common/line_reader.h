@@ -6,8 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace mexframe {
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// A file open for reading, closed however the reading ends.
+using text_file = std::unique_ptr<std::FILE, file_closer>;
 
 class line_reader {
  public:

@@ -8,20 +8,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 enum class Outcome { column, no_numbers, unreadable };
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Counts the numbers, creates the column of exactly that size and reads them into it.
 // A file that cannot be opened, or not read to its end in either pass, is unreadable.
 Outcome readmatrix(const char* name, mxArray*& column) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "r"));
+  mexframe::text_file file(std::fopen(name, "r"));
   if (!file) return Outcome::unreadable;
   mexframe::line_reader lines(file.get());
   const std::int64_t count = hestrin::count_numbers(lines);

@@ -10,16 +10,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
-// The name buffer of the original interface: a longer name cannot be opened.
+// File names have always been held in 256 characters, the closing zero byte included: a
+// longer name is refused as unopenable rather than cut down to the name of another file.
 constexpr std::size_t name_buffer = 256;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 struct Instances {
   mxArray* labels = nullptr;
@@ -44,27 +40,28 @@ bool report(const lumbrit::Result& result, const char* name) {
 // Reads the file into a label column and the matrix with one column per line, which
 // MATLAB's transpose turns into one row per line.
 bool read_instances(const char* name, Instances& out) {
-  std::unique_ptr<std::FILE, FileCloser> file(
-      std::strlen(name) < name_buffer ? std::fopen(name, "r") : nullptr);
+  mexframe::text_file file(std::strlen(name) < name_buffer ? std::fopen(name, "r") : nullptr);
   if (!file) {
     mexPrintf("can't open input file %s\n", name);
     return false;
   }
-  mexframe::line_reader lines(file.get());
-  lumbrit::Shape shape;
-  if (!report(lumbrit::measure(lines, shape), name)) return false;
-
-  lines.rewind();
-  mxArray* labels = mxCreateDoubleMatrix(static_cast<mwSize>(shape.lines), 1, mxREAL);
-  mxArray* by_line = mxCreateSparse(static_cast<mwSize>(shape.rows),
-                                    static_cast<mwSize>(shape.lines),
-                                    static_cast<mwSize>(shape.entries), mxREAL);
-  if (!report(lumbrit::fill(lines, shape, mxGetPr(labels), mxGetJc(by_line), mxGetIr(by_line),
-                            mxGetPr(by_line)),
-              name)) {
-    mxDestroyArray(labels);
-    mxDestroyArray(by_line);
-    return false;
+  mxArray* labels = nullptr;
+  mxArray* by_line = nullptr;
+  {
+    mexframe::line_reader lines(file.get());
+    lumbrit::Shape shape;
+    if (!report(lumbrit::measure(lines, shape), name)) return false;
+    lines.rewind();
+    labels = mxCreateDoubleMatrix(static_cast<mwSize>(shape.lines), 1, mxREAL);
+    by_line = mxCreateSparse(static_cast<mwSize>(shape.rows), static_cast<mwSize>(shape.lines),
+                             static_cast<mwSize>(shape.entries), mxREAL);
+    if (!report(lumbrit::fill(lines, shape, mxGetPr(labels), mxGetJc(by_line), mxGetIr(by_line),
+                              mxGetPr(by_line)),
+                name)) {
+      mxDestroyArray(labels);
+      mxDestroyArray(by_line);
+      return false;
+    }
   }
   file.reset();
 
