@@ -1,0 +1,22 @@
+% QUORBIN  Generalized dimension estimate from nearest-neighbour distances
+%
+%   D = quorbin(dists, gammas, kmin_low, kmin_high, kmax)
+%   [D, M, F] = quorbin(dists, gammas, kmin_low, kmin_high, kmax)
+%
+%   dists      n x K real matrix: row j holds the distances of reference point j to its
+%              1st .. K-th nearest neighbour.
+%   gammas     the exponents gamma (all elements, in storage order).
+%   kmin_low, kmin_high   the range of lower neighbour orders kmin (integers).
+%   kmax       the upper neighbour order of every fit; kmin_high < kmax <= K.
+%
+%   D   G x (kmin_high - kmin_low + 1): D(g, kmin - kmin_low + 1) is the dimension in
+%       [max(0.05, -gamma/kmin), 128] whose template of the generalized means, best
+%       scaled, fits rows kmin .. kmax of M(:, g).
+%   M   K x G generalized means: (mean of dists(:, k).^gamma)^(1/gamma), for gamma = 0
+%       the geometric mean.
+%   F   K x G fitted templates of the last evaluations; zero outside kmin_low .. kmax.
+%
+%   Errors: "quorbin : distances, gammas, kmin_low, kmin_high and kmax must be given";
+%   "kmin must be positive"; "kmax must be greater kmin_upper"; "kmin_upper must be
+%   greater or equal to kmin_lower"; "kmax may not exceed length of v"; "kmin to small"
+%   when -gamma/kmin reaches 128 or gamma is NaN.
