@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct SplineModule {
   bool row;  // the result is a 1 x m row, else an m x 1 column
 };
 
+void PrintTo(const SplineModule& m, std::ostream* out) { *out << m.name; }
 std::string module_name(const ::testing::TestParamInfo<SplineModule>& info) { return info.param.name; }
 
 class SplineModuleTest : public ::testing::TestWithParam<SplineModule> {
