@@ -1,0 +1,51 @@
+// The arguments that the map generators share: a sample count N and a parameter vector p
+// whose leading elements are the map's parameters and its start point.
+#pragma once
+
+#include "module_frame.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace mexframe {
+
+// How one generator words its checks.
+struct GeneratorArguments {
+  const char* usage;        // too few arguments, or arguments that cannot be read
+  std::int64_t parameters;  // the elements p must have at least
+  const char* too_few;      // p has fewer
+};
+
+// The first failed check of (N, p), or nullptr when they are fine.
+inline const char* check_generator_arguments(int nrhs, const mxArray* prhs[],
+                                             const GeneratorArguments& arguments) {
+  if (nrhs < 2) return arguments.usage;
+  if (!is_real_scalar(prhs[0]) || !is_real_double(prhs[1])) return arguments.usage;
+  const auto N = truncate_to_int(mxGetPr(prhs[0])[0]);
+  if (!N || *N < 1) return "requested number of samples must be positive";
+  if (element_count(prhs[1]) < arguments.parameters) return arguments.too_few;
+  return nullptr;
+}
+
+struct GeneratorCall {
+  int samples;               // N
+  const double* parameters;  // p
+  double* output;            // the N x columns output, zero-filled
+};
+
+// Checks the arguments and creates the N x columns output in slot 0. After a failed check
+// the call has ended with its error and there is nothing to compute.
+inline std::optional<GeneratorCall> start_generator(int nrhs, const mxArray* prhs[],
+                                                    mxArray* plhs[],
+                                                    const GeneratorArguments& arguments,
+                                                    int columns) {
+  if (const char* failure = check_generator_arguments(nrhs, prhs, arguments)) {
+    mexErrMsgTxt(failure);
+    return std::nullopt;
+  }
+  const int N = *truncate_to_int(mxGetPr(prhs[0])[0]);
+  plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(N), static_cast<mwSize>(columns), mxREAL);
+  return GeneratorCall{N, mxGetPr(prhs[1]), mxGetPr(plhs[0])};
+}
+
+}  // namespace mexframe
