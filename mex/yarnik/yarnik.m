@@ -1,0 +1,19 @@
+% YARNIK  Exponent vectors of all monomials in D variables up to a total degree.
+%
+%   E = yarnik(D, maxgrad)
+%
+%   Inputs:
+%     D        number of variables (the first element, cut toward zero), at least 1
+%     maxgrad  highest total degree (the first element, cut toward zero), at least 0
+%
+%   Output:
+%     E  D x nchoosek(D + maxgrad, D): every vector of D non-negative integers whose sum
+%        is at most maxgrad, one per column, in lexicographic order with the last element
+%        changing fastest; yarnik(2, 2) is [0 0 0 1 1 2; 0 1 2 0 1 0]
+%
+%   Errors:
+%     "yarnik : Input arguments D and maxgrad must be given"
+%       (fewer than two inputs, or inputs that are not real double scalars)
+%     "Wrong parameters given"  (D below 1, maxgrad negative, or either NaN)
+%     "yarnik : Result too large"  (the column count, or D times it, exceeds 2^63 - 1;
+%       checked before anything is computed)
