@@ -2,11 +2,11 @@
 
 namespace baker {
 
-void baker_series(const double* p, int N, double* out) {
+void baker_series(const double* p, std::int64_t N, double* out) {
   const double eta = p[0], l1 = p[1], l2 = p[2];
   double x = p[3], y = p[4];
   double* ys = out + N;  // the second column
-  for (int n = 0; n < N; ++n) {
+  for (std::int64_t n = 0; n < N; ++n) {
     if (eta > y) {
       x = l1 * x;
       y = y / eta;

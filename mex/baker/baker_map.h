@@ -2,10 +2,12 @@
 // is squeezed by l1 into the lower or by l2 into the upper half.
 #pragma once
 
+#include <cstdint>
+
 namespace baker {
 
 // Writes row n = 1 .. N of the N x 2 matrix out (column-major): (x_n, y_n), from
 // p = (eta, l1, l2, x0, y0); the start point itself is not part of the series.
-void baker_series(const double* p, int N, double* out);
+void baker_series(const double* p, std::int64_t N, double* out);
 
 }  // namespace baker

@@ -21,14 +21,14 @@ inline const char* check_generator_arguments(int nrhs, const mxArray* prhs[],
                                              const GeneratorArguments& arguments) {
   if (nrhs < 2) return arguments.usage;
   if (!is_real_scalar(prhs[0]) || !is_real_double(prhs[1])) return arguments.usage;
-  const auto N = truncate_to_int(mxGetPr(prhs[0])[0]);
+  const auto N = truncate_to_int64(mxGetPr(prhs[0])[0]);
   if (!N || *N < 1) return "requested number of samples must be positive";
   if (element_count(prhs[1]) < arguments.parameters) return arguments.too_few;
   return nullptr;
 }
 
 struct GeneratorCall {
-  int samples;               // N
+  std::int64_t samples;      // N
   const double* parameters;  // p
   double* output;            // the N x columns output, zero-filled
 };
@@ -43,7 +43,7 @@ inline std::optional<GeneratorCall> start_generator(int nrhs, const mxArray* prh
     mexErrMsgTxt(failure);
     return std::nullopt;
   }
-  const int N = *truncate_to_int(mxGetPr(prhs[0])[0]);
+  const std::int64_t N = *truncate_to_int64(mxGetPr(prhs[0])[0]);
   plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(N), static_cast<mwSize>(columns), mxREAL);
   return GeneratorCall{N, mxGetPr(prhs[1]), mxGetPr(plhs[0])};
 }

@@ -9,10 +9,10 @@ double g(double a, double h, double e) {
          (std::pow(2 * h + 1, e) - std::pow(2 * h, e));
 }
 
-void tent_series(const double* p, int N, double* x) {
+void tent_series(const double* p, std::int64_t N, double* x) {
   const double h = p[0], e = p[1], s = p[2];
   double value = p[3];
-  for (int n = 0; n < N; ++n) {
+  for (std::int64_t n = 0; n < N; ++n) {
     value = s * (1 - g(std::fabs(2 * value - 1), h, e));
     x[n] = value;
   }

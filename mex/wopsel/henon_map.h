@@ -2,6 +2,7 @@
 // its values held within a limit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace wopsel {
@@ -11,6 +12,7 @@ inline constexpr double limit = 1000000;
 // Writes row n = 1 .. N of the N x 2 matrix out (column-major): (x_n, x_{n-1}), from
 // p = (a, b, x0, y0) with x_0 = x0 and x_{-1} = y0. A value beyond +-limit is replaced by
 // +limit, whatever its sign, and limited() is called once for each such step.
-void henon_series(const double* p, int N, double* out, const std::function<void()>& limited);
+void henon_series(const double* p, std::int64_t N, double* out,
+                  const std::function<void()>& limited);
 
 }  // namespace wopsel

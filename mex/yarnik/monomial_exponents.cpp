@@ -15,7 +15,9 @@ std::optional<std::int64_t> monomial_count(std::int64_t D, std::int64_t maxgrad)
   std::int64_t count = 1;
   for (std::int64_t i = 1; i <= k; ++i) {
     const std::int64_t common = std::gcd(count, i);
-    const std::int64_t factor = (base + i) / (i / common);  // exact: C(n - k + i, i) is whole
+    std::int64_t top;  // n - k + i
+    if (__builtin_add_overflow(base, i, &top)) return std::nullopt;
+    const std::int64_t factor = top / (i / common);  // exact: C(n - k + i, i) is whole
     if (__builtin_mul_overflow(count / common, factor, &count)) return std::nullopt;
   }
   return count;

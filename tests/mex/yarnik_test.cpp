@@ -75,6 +75,7 @@ TEST_F(YarnikTest, ArgumentChecksInOrder) {
       // (80 choose 40) is about 1.1e23 columns.
       {40, 40, "yarnik : Result too large"},
       {1e300, 1e300, "yarnik : Result too large"},
+      {3e9, 3e9, "yarnik : Result too large"},
       // The count fits in 64 bits, D times the count does not.
       {33, 33, "yarnik : Result too large"},
       {4, 100000, "yarnik : Result too large"},
@@ -120,6 +121,7 @@ TEST_F(YarnikTest, LongListsWithoutRecursion) {
 
 TEST(MonomialCount, ExactUpToTheLimitOfSigned64Bits) {
   constexpr std::int64_t int_max = std::numeric_limits<int>::max();
+  constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
   // Computed independently with arbitrary-precision integers.
   const struct {
     std::int64_t D, maxgrad;
@@ -135,6 +137,11 @@ TEST(MonomialCount, ExactUpToTheLimitOfSigned64Bits) {
       {3, 3900000, std::nullopt},  // 9886515210007150001
       {33, 34, std::nullopt},      // 14226520737620288370: still fits unsigned
       {int_max, int_max, std::nullopt},
+      {int64_max, 0, 1},
+      {int64_max - 1, 1, int64_max},
+      {1, int64_max - 1, int64_max},
+      {int64_max, 1, std::nullopt},
+      {int64_max, int64_max, std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(yarnik::monomial_count(c.D, c.maxgrad), c.count) << c.D << ", " << c.maxgrad;
