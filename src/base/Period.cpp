@@ -1,5 +1,8 @@
+#include "base/Period.h"
+
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "base/helpers.h"
 

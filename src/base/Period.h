@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <ctime>
+#include <istream>
+#include <ostream>
 
 #include "base/helpers/svector.h"
 
@@ -13,6 +15,32 @@ struct TimePeriod {
     TimePeriod() : startTime(0), endTime(0) {}
     TimePeriod(time_t start, time_t end) : startTime(start), endTime(end) {}
 };
+
+bool IsInPeriod(time_t timepoint, const TimePeriod& period);
+int GetPeriod(time_t timepoint, const vec<TimePeriod>& periods);
+bool IsInPeriods(time_t timepoint, const vec<TimePeriod>& periods);
+time_t SumPeriods(vec<TimePeriod> periods);
+time_t TotalPeriodsTime(const vec<TimePeriod>& periods);
+void AddPeriodsOffset(vec<TimePeriod>& periods, int startOffset, int endOffset);
+void SortPeriods(vec<TimePeriod>& periods);
+void NormalizePeriods(vec<TimePeriod>& periods);
+void MergeNormalizePeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& mergePeriods);
+void IntersectPeriods(vec<TimePeriod>& _ps0, const vec<TimePeriod>& _ps1);
+void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod);
+void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods);
+void InvertPeriods(vec<TimePeriod>& periods);
+
+// A period as text: its start, a tab and its end (whole seconds); read back also
+// from two date-time texts.
+std::istream& operator>>(std::istream& is, TimePeriod& period);
+std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
+
+// A list as text, one element a line: for periods the form of every periods file.
+template <class T>
+std::ostream& operator<<(std::ostream& os, const vec<T>& v) {
+    for (const auto& e : v) os << e << std::endl;
+    return os;
+}
 
 // Answers "does some period start in [from, to]" and "does some period contain t"
 // (both ends included) in logarithmic time, for sorting long lists of alarms

@@ -1,4 +1,4 @@
-// Free helpers: text, numbers, durations, times, period lists and folders.
+// Free helpers: text, numbers, durations, times, writing a value to a file, and folders.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/Period.h"
 #include "base/helpers/svector.h"
 
 // --- text, numbers and times -------------------------------------------------
@@ -53,31 +52,6 @@ T TruncateToward(double value) {
 
 // A time or length in the progress lines, which show it as a 32-bit number.
 inline std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
-
-// --- time periods ------------------------------------------------------------
-
-bool IsInPeriod(time_t timepoint, const TimePeriod& period);
-int GetPeriod(time_t timepoint, const vec<TimePeriod>& periods);
-bool IsInPeriods(time_t timepoint, const vec<TimePeriod>& periods);
-time_t SumPeriods(vec<TimePeriod> periods);
-time_t TotalPeriodsTime(const vec<TimePeriod>& periods);
-void AddPeriodsOffset(vec<TimePeriod>& periods, int startOffset, int endOffset);
-void SortPeriods(vec<TimePeriod>& periods);
-void NormalizePeriods(vec<TimePeriod>& periods);
-void MergeNormalizePeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& mergePeriods);
-void IntersectPeriods(vec<TimePeriod>& _ps0, const vec<TimePeriod>& _ps1);
-void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod);
-void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods);
-void InvertPeriods(vec<TimePeriod>& periods);
-
-std::istream& operator>>(std::istream& is, TimePeriod& period);
-std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
-
-template <class T>
-std::ostream& operator<<(std::ostream& os, const vec<T>& v) {
-    for (const auto& e : v) os << e << std::endl;
-    return os;
-}
 
 template <class T>
 void ToFile(const T& v, std::string filename, bool append) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "config/Feature.h"
@@ -56,13 +57,14 @@ public:
     AnalysisProject() = default;
     AnalysisProject(const AnalysisProject&) = delete;
     AnalysisProject& operator=(const AnalysisProject&) = delete;
-    // Deletes the data processors through their virtual destructors.
-    ~AnalysisProject();
 
     ProjectType projectType = OfflineOptimizing;
     ConstraintType constraintType = constrainFPR;
     vec<DataSource> dataSources;
-    vec<DataProcessor*> dataProcessors;
+    // Owned by the project. The interface belongs to a later layer than this one;
+    // each processor carries the deletion its creator knew, so the project frees it
+    // without seeing the class.
+    vec<std::shared_ptr<DataProcessor> > dataProcessors;
     std::string resultsPath;
     std::string infoPath;
     bool saveExhaustiveResults = false;

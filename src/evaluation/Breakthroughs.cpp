@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
+
 namespace {
 
 // For every sample i, the smallest and the largest of the `span` samples after it
@@ -160,4 +162,18 @@ void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, Bre
         for (std::size_t t = 0; t < T; ++t) times[t].reserve(perThreshold[t]);
         for (const auto& [t, time] : hits) times[t].push_back(time);
     }
+}
+
+std::ostream& operator<<(std::ostream& os, const BreakthroughBlock& bTB) {
+    const DataSource& dataSource = project.dataSources[bTB.source];
+    for (std::uint32_t f = 0; f < bTB.data.size(); ++f) {
+        const vec<AlarmList>& times = bTB.data[f].times;
+        for (std::uint32_t t = 0; t < times.size(); ++t) {
+            if (times[t].empty()) continue;
+            os << dataSource.featureSet[f].getAbbreviation() << '\t' << dataSource.thresholds[t];
+            for (long time : times[t]) os << '\t' << TimeToString(time);
+            os << '\n';
+        }
+    }
+    return os;
 }

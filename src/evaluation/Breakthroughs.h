@@ -2,6 +2,8 @@
 // analyzers share.
 #pragma once
 
+#include <ostream>
+
 #include "config/AnalysisProject.h"
 #include "evaluation/BasePredictionResults.h"
 #include "input/DataBlock.h"
@@ -18,3 +20,8 @@ void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, Bre
 // Appends the crossings of the block to the results' crossing blocks, filled in
 // place so that the lists of a long recording are not copied again.
 void AppendBreakthroughs(BasePredictionResults& results, const DataBlock& block);
+
+// A dump of the crossings of a block, for reading by eye: per feature and threshold
+// with crossings one line of the abbreviation, the threshold and the crossing times
+// as date-time texts, tab-separated.
+std::ostream& operator<<(std::ostream& os, const BreakthroughBlock& bTB);

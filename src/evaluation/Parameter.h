@@ -2,14 +2,15 @@
 // its settings, the alarms booked for it and the results computed from them.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <fstream>
 #include <string>
 
-#include "evaluation/ParameterSet.h"
 #include "base/Period.h"
 #include "base/helpers/AlarmList.h"
 #include "base/helpers/svector.h"
+#include "evaluation/ParameterSetType.h"
 
 class Parameter {
 public:

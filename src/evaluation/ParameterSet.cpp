@@ -4,17 +4,6 @@
 
 #include "base/helpers.h"
 
-void WriteAlarmList(std::ostream& os, const AlarmList& list) {
-    if (list.empty()) {
-        os << "-1";
-        return;
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) os << ";";
-        os << list[i];
-    }
-}
-
 std::string EscapeXml(const std::string& text) {
     std::string out;
     out.reserve(text.size());

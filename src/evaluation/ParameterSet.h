@@ -9,15 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "config/AnalysisProject.h"
 #include "base/Log.h"
 #include "base/helpers/AlarmList.h"
 #include "base/helpers/svector.h"
-
-enum ParameterSetType { EntireSet = 0, BestThresholdsSet = 1, BestFeaturesSet = 2, Undefined = 3 };
-
-// A list of alarm times as the result files show it: joined by ";", or -1 when empty.
-void WriteAlarmList(std::ostream& os, const AlarmList& list);
+#include "config/AnalysisProject.h"
+#include "evaluation/ParameterSetType.h"
 
 // Escapes the characters that would break XML text or a quoted attribute value.
 std::string EscapeXml(const std::string& text);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <ctime>
-#include <iosfwd>
 #include <string>
 
 #include "base/helpers/AlarmList.h"
@@ -50,5 +49,3 @@ struct BreakThroughs {
 
 typedef AnalysisBlock<vec<double> > DataBlock;
 typedef AnalysisBlock<BreakThroughs> BreakthroughBlock;
-
-std::ostream& operator<<(std::ostream& os, const BreakthroughBlock& bTB);

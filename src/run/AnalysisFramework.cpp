@@ -124,11 +124,11 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
         analyzeLog.error("The MedianSmoother in " + projectFile + " has no \"windowLength\" parameter!");
     // Every processor writes into the same output block and a smoother writes one
     // set of ".med" files, so a second smoother could only overwrite the first.
-    for (DataProcessor* p : project.dataProcessors)
-        if (dynamic_cast<MedianSmoother*>(p) != nullptr)
+    for (const auto& p : project.dataProcessors)
+        if (dynamic_cast<MedianSmoother*>(p.get()) != nullptr)
             analyzeLog.error("Only one MedianSmoother can be used, but " + projectFile +
                              " defines more: smoothers cannot be chained!");
-    project.dataProcessors.push_back(new MedianSmoother(windowLength, writeToFile, ".med", "median"));
+    project.dataProcessors.push_back(std::make_shared<MedianSmoother>(windowLength, writeToFile, ".med", "median"));
 }
 
 // The reader stands on the DataProcessors start tag and is left on its end tag

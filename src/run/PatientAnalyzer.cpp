@@ -309,7 +309,7 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
         m_patient.sampleDistance = current.sampleDistance;
         // Without a processor the analyzer gets the values as read.
         if (project.dataProcessors.empty()) output.data = current.data;
-        for (DataProcessor* processor : project.dataProcessors)
+        for (const auto& processor : project.dataProcessors)
             processor->ProcessDataBlock(m_patient, current, last, output, pr->dir);
 
         if (!reader.AreBlocksConnected(last, output)) {

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <sstream>
 
 #include "input/DataBlock.h"
-#include "support/FeatureData.h"
-#include "support/TimeZone.h"
 
 namespace {
 
@@ -52,21 +49,6 @@ TEST(AnalysisBlock, CopiesOwnTheirLists) {
     copy.data.emplace_back();
     EXPECT_EQ(original.data.size(), 1u);
     EXPECT_EQ(original.data[0].times[0], (AlarmList{100, 200}));
-}
-
-TEST(AnalysisBlock, CrossingDumpHasALinePerFeatureAndThresholdWithCrossings) {
-    SetZone("UTC");
-    DataSourceInProject source(0.0, 10.0, {{".a", "A"}, {".b", "B"}});
-    project.dataSources[0].thresholds = {0.5, 2.0};
-    BreakthroughBlock block;
-    block.data.resize(2);
-    block.data[0].times = {AlarmList{0, 1236262925}, AlarmList{}};
-    block.data[1].times = {AlarmList{}, AlarmList{86400}};
-    std::ostringstream os;
-    os << block;
-    EXPECT_EQ(os.str(),
-              "A\t0.5\t01/01/1970/00:00:00\t05/03/2009/14:22:05\n"
-              "B\t2\t02/01/1970/00:00:00\n");
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(ReadProjectConfig, ReadsAHandFormattedProject) {
     EXPECT_EQ(project.predictionParameters[1].value, "5");
 
     ASSERT_EQ(project.dataProcessors.size(), 1u);
-    auto* smoother = dynamic_cast<MedianSmoother*>(project.dataProcessors[0]);
+    auto* smoother = dynamic_cast<MedianSmoother*>(project.dataProcessors[0].get());
     ASSERT_NE(smoother, nullptr);
     EXPECT_EQ(smoother->m_iWindowLengthInSec, 300);
     EXPECT_FALSE(smoother->m_shouldWriteToFile);  // " true" is not "true"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "config/AnalysisProject.h"
-#include "input/DataProcessor.h"
 #include "support/ChildProcess.h"
 
 // libxml2 reads from the caller's buffer, so the text lives beside the reader.
@@ -30,7 +29,6 @@ inline std::unique_ptr<XmlText> ReaderAt(const std::string& text, const std::str
 
 // The global project as before any file was read.
 inline void ResetProject() {
-    for (DataProcessor* p : project.dataProcessors) delete p;
     project.dataProcessors.clear();
     project.projectType = OfflineOptimizing;
     project.constraintType = constrainFPR;

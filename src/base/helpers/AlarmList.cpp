@@ -105,3 +105,14 @@ void Release(void* block, std::size_t bytes) noexcept {
 }  // namespace alarmpool
 
 #endif
+
+void WriteAlarmList(std::ostream& os, const AlarmList& list) {
+    if (list.empty()) {
+        os << "-1";
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) os << ";";
+        os << list[i];
+    }
+}

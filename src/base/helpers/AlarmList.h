@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 
 #include "base/helpers/svector.h"
 
@@ -38,3 +39,6 @@ struct PooledAllocator {
 };
 
 using AlarmList = vec<long, PooledAllocator<long> >;
+
+// A list of alarm times as the result files show it: joined by ";", or -1 when empty.
+void WriteAlarmList(std::ostream& os, const AlarmList& list);
