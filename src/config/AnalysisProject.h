@@ -6,33 +6,10 @@
 #include <string>
 
 #include "config/Feature.h"
+#include "config/ProjectType.h"
 #include "base/helpers/svector.h"
 
 class DataProcessor;
-
-enum ProjectType {
-    OfflineOptimizing = 0,
-    OfflineTesting = 1,
-    OnlineOptimizing = 2,
-    OnlineOptimizingDovid = 3,
-    OnlineOptimizingQuandel = 4,
-    OnlineTesting = 5,
-    DiffOptimizing = 6,
-    Online = 7,
-    CombinedOptimizingOr = 8,
-    CombinedOptimizingAnd = 9,
-    DirectCombinedOptimizingOr = 10,
-    DirectCombinedOptimizingAnd = 11,
-    AlarmTesting = 12,
-    CircadianPredictionOptimizing = 13,
-    VigilancePredictionOptimizing = 14
-};
-
-// The types that analyse two data sources apart and then their combination.
-inline bool IsCombinedType(ProjectType type) {
-    return type == CombinedOptimizingOr || type == CombinedOptimizingAnd || type == DirectCombinedOptimizingOr ||
-           type == DirectCombinedOptimizingAnd;
-}
 
 enum ConstraintType { constrainFPR = 0, constrainTFW = 1 };
 

@@ -18,46 +18,26 @@ void term(int) {
 
 namespace {
 
-
-struct ProjectTypeName {
-    const char* text;
-    ProjectType type;
-};
-
-// Online (7) is deliberately absent: no configuration text selects it.
-const ProjectTypeName kProjectTypes[] = {
-    {"OfflineOptimizing", OfflineOptimizing},
-    {"OfflineTesting", OfflineTesting},
-    {"OnlineOptimizing", OnlineOptimizing},
-    {"OnlineOptimizingDovid", OnlineOptimizingDovid},
-    {"OnlineOptimizingQuandel", OnlineOptimizingQuandel},
-    {"OnlineTesting", OnlineTesting},
-    {"DiffOptimizing", DiffOptimizing},
-    {"CombinedOptimizingOr", CombinedOptimizingOr},
-    {"CombinedOptimizingAnd", CombinedOptimizingAnd},
-    {"DirectCombinedOptimizingOr", DirectCombinedOptimizingOr},
-    {"DirectCombinedOptimizingAnd", DirectCombinedOptimizingAnd},
-    {"AlarmTesting", AlarmTesting},
-    {"CircadianPredictionOptimizing", CircadianPredictionOptimizing},
-    {"VigilancePredictionOptimizing", VigilancePredictionOptimizing},
-};
-
 ProjectType ParseProjectType(const std::string& text) {
-    for (const ProjectTypeName& p : kProjectTypes)
-        if (text == p.text) return p.type;
-    analyzeLog.error("This project type is not supported yet!");
+    const ProjectTypeRow* row = FindProjectType(text);
+    if (row == nullptr) analyzeLog.error("This project type is not supported yet!");
+    return row->type;
 }
 
-// The types that size their best sets by the FPRmax values and stamp the first of
-// them into every evaluated combination can take neither a TFW constraint nor an
-// empty FPRmax list.
 void RejectUnusableConstraints(const std::string& projectFile) {
-    if (project.projectType != OfflineOptimizing) return;
     const std::string type = "The project type \"" + ProjectTypeText(project.projectType) + "\" in " + projectFile;
-    if (project.constraintType == constrainTFW)
-        analyzeLog.error(type + " cannot be constrained by TFW: give its limits as FPRmaxs!");
-    if (project.FPRmaxs.empty())
-        analyzeLog.error(type + " cannot run without FPRmax values: give at least one in FPRmaxs!");
+    switch (ProjectTypeRowOf(project.projectType).constraints) {
+        case AcceptedConstraints::Any:
+            return;
+        case AcceptedConstraints::SomeFPRmaxes:
+            // Such a type sizes its best sets by the FPRmax values and stamps the
+            // first of them into every evaluated combination.
+            if (project.constraintType == constrainTFW)
+                analyzeLog.error(type + " cannot be constrained by TFW: give its limits as FPRmaxs!");
+            if (project.FPRmaxs.empty())
+                analyzeLog.error(type + " cannot run without FPRmax values: give at least one in FPRmaxs!");
+            return;
+    }
 }
 
 void ReadDataSource(xmlpp::TextReader& reader) {
@@ -151,12 +131,6 @@ void ReadDataProcessors(xmlpp::TextReader& reader, const std::string& projectFil
 
 }  // namespace
 
-std::string ProjectTypeText(ProjectType type) {
-    for (const ProjectTypeName& p : kProjectTypes)
-        if (type == p.type) return p.text;
-    return "";
-}
-
 void AnalysisFramework::Start(std::string projectPath) {
     m_sProjectPath = projectPath;
     const std::string projectFile = projectPath + "/project.xml";
@@ -239,9 +213,8 @@ void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
         }
     }
 
-    // The data reader cuts the data into blocks of at most this length; alarm
-    // testing reads no data.
-    if (project.maximumBlockLength <= 0 && project.projectType != AlarmTesting)
+    // The data reader cuts the data into blocks of at most this length.
+    if (project.maximumBlockLength <= 0 && ReadsFeatureData(project.projectType))
         analyzeLog.error("The project file " + projectFile +
                          " needs a \"maximumBlockLength\" of more than 0 seconds!");
 }

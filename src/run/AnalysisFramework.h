@@ -23,9 +23,5 @@ public:
 
 extern AnalysisFramework af;
 
-// The configuration text of a project type ("OfflineOptimizing", ...); empty for
-// Online, which no text selects.
-std::string ProjectTypeText(ProjectType type);
-
 // The SIGTERM handler: notes the signal; the log reports it and the run goes on.
 void term(int sig);

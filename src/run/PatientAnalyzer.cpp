@@ -2,25 +2,20 @@
 
 #include <fstream>
 #include <libxml++/parsers/textreader.h>
+#include <memory>
 #include <sstream>
-#include <type_traits>
 
-#include "run/AnalysisFramework.h"
-#include "config/AnalysisProject.h"
-#include "input/DataProcessor.h"
-#include "input/DataReader.h"
+#include "analyzers/AnalyzerFactory.h"
 #include "base/Log.h"
-#include "analyzers/OfflinePredictionOptimizer.h"
-#include "analyzers/OnlinePredictionOptimizer.h"
-#include "evaluation/ParameterDovid.h"
-#include "evaluation/PredictionResults.h"
-#include "evaluation/PredictionSystemDovid.h"
-#include "evaluation/PredictionSystemQuandel.h"
 #include "base/XmlReader.h"
 #include "base/helpers.h"
+#include "config/AnalysisProject.h"
+#include "config/ProjectType.h"
+#include "evaluation/PredictionResults.h"
+#include "input/DataProcessor.h"
+#include "input/DataReader.h"
 
 namespace {
-
 
 // A leading "/" is dropped (the folder lies below another one), and the text
 // ends with "/" so that file names can follow it directly. Returns false for a
@@ -108,7 +103,7 @@ void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::strin
         const std::string folder = ds.filesPath + "/" + m_patient.subfolder;
 
         if (type == "wildcard") {
-            if (project.projectType == AlarmTesting) continue;
+            if (!ReadsFeatureData(project.projectType)) continue;
             std::string firstPattern;
             for (size_t j = 0; j < ds.featureSet.size(); ++j) {
                 const std::string pattern =
@@ -204,84 +199,63 @@ namespace {
                      " is not available in this build yet!");
 }
 
-// One data source through an analyzer that reads its data: the results object is
-// freed with the analyzer, or kept for the combined step.
-template <class Analyzer, class P>
-void AnalyzeDataSource(PatientAnalyzer& pa, int s, bool keepResults) {
-    auto* r = new PredictionResults<P>();
+// One data source, driven as the row of the project type says. The results object
+// is freed after the analyzer, or kept until the patient is done.
+void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
+    std::unique_ptr<BasePredictionResults> owned = CreateResults(row.type);
+    BasePredictionResults* r = owned.get();
     pa.InitResults(r, s);
-    if constexpr (std::is_same_v<P, Parameter>) {
-        if (keepResults) pa.m_results.push_back(r);
+    if (row.keepsResults) pa.m_results.push_back(static_cast<PredictionResults<Parameter>*>(owned.release()));
+    if (row.driving == Driving::StartAndFinish) {
+        // No data is read: the complete periods are the periods to use.
+        r->completePeriods = pa.m_patient.periodsToUse;
+        ToFile(r->completePeriods, r->dir + "completePeriods.txt", false);
     }
-    PredictionAnalyzer* analyzer = new Analyzer(pa.m_patient, r);
-    pa.DataReaderLoop(analyzer, r, s);
-    delete analyzer;
-    if (!keepResults) delete r;
+    std::unique_ptr<PredictionAnalyzer> analyzer = CreateAnalyzer(row.type, pa.m_patient, *r);
+    if (!analyzer) AnalyzerNotAvailable();
+    if (row.driving == Driving::DataLoop) {
+        pa.DataReaderLoop(analyzer.get(), r, s);
+    } else {
+        analyzer->StartAnalysis();
+        analyzer->FinishAnalysis();
+    }
+    analyzer.reset();
+}
+
+// The combined step over the kept results of the first two data sources: a data
+// source "comb" stands in the project while it runs.
+void CombineDataSources(PatientAnalyzer& pa, const ProjectTypeRow& row) {
+    DataSource comb;
+    comb.type = "comb";
+    comb.name = row.direct ? "Directly Combined SIM+PSI" : "Combined SIM+PSI";
+    comb.featureSet.push_back(Feature());
+    const size_t pairs =
+        row.direct ? 1 : project.dataSources[0].thresholds.size() * project.dataSources[1].thresholds.size();
+    for (size_t k = 0; k < pairs; ++k) comb.thresholds.push_back(static_cast<double>(k));
+    project.dataSources.push_back(comb);
+
+    PredictionResults<Parameter> combined;
+    combined.source = static_cast<int>(project.dataSources.size()) - 1;
+    combined.dir = project.resultsPath + "/" + pa.m_patient.resultsSubfolder + "comb" + "/";
+    EnsureDirectory(combined.dir);
+    std::unique_ptr<PredictionAnalyzer> analyzer =
+        CreateCombiningAnalyzer(row.type, pa.m_patient, *pa.m_results[0], *pa.m_results[1], combined);
+    if (!analyzer) AnalyzerNotAvailable();
+    analyzer->StartAnalysis();
+    analyzer->FinishAnalysis();
+    project.dataSources.pop_back();
 }
 
 }  // namespace
 
 void PatientAnalyzer::DoAnalysis() {
+    const ProjectTypeRow& row = ProjectTypeRowOf(project.projectType);
     for (size_t i = 0; i < project.dataSources.size(); ++i) {
         const int s = static_cast<int>(i);
         analyzeLog.log("Now analyzing " + project.dataSources[s].name);
-        switch (project.projectType) {
-            case OfflineOptimizing:
-                AnalyzeDataSource<OfflinePredictionOptimizer, Parameter>(*this, s, false);
-                break;
-            case OnlineOptimizing:
-                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, false);
-                break;
-            case OnlineOptimizingDovid:
-                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemDovid, ParameterDovid>, ParameterDovid>(
-                    *this, s, false);
-                break;
-            case OnlineOptimizingQuandel:
-                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystemQuandel, Parameter>, Parameter>(*this, s,
-                                                                                                          false);
-                break;
-            case CombinedOptimizingOr:
-            case CombinedOptimizingAnd:
-            case DirectCombinedOptimizingOr:
-            case DirectCombinedOptimizingAnd:
-                AnalyzeDataSource<OnlinePredictionOptimizer<PredictionSystem, Parameter>, Parameter>(*this, s, true);
-                break;
-            case Online:
-                break;
-            case AlarmTesting: {
-                // No data is read: the complete periods are the periods to use.
-                PredictionResults<Parameter> r;
-                InitResults(&r, s);
-                r.completePeriods = m_patient.periodsToUse;
-                ToFile(r.completePeriods, r.dir + "completePeriods.txt", false);
-                AnalyzerNotAvailable();
-            }
-            default: {
-                PredictionResults<Parameter> r;
-                InitResults(&r, s);
-                AnalyzerNotAvailable();
-            }
-        }
+        if (row.driving != Driving::None) AnalyzeDataSource(*this, row, s);
     }
-
-    if (IsCombinedType(project.projectType) && project.dataSources.size() >= 2) {
-        const bool direct =
-            project.projectType == DirectCombinedOptimizingOr || project.projectType == DirectCombinedOptimizingAnd;
-        DataSource comb;
-        comb.type = "comb";
-        comb.name = direct ? "Directly Combined SIM+PSI" : "Combined SIM+PSI";
-        comb.featureSet.push_back(Feature());
-        const size_t pairs =
-            direct ? 1 : project.dataSources[0].thresholds.size() * project.dataSources[1].thresholds.size();
-        for (size_t k = 0; k < pairs; ++k) comb.thresholds.push_back(static_cast<double>(k));
-        project.dataSources.push_back(comb);
-        PredictionResults<Parameter> combined;
-        combined.source = static_cast<int>(project.dataSources.size()) - 1;
-        combined.dir = project.resultsPath + "/" + m_patient.resultsSubfolder + "comb" + "/";
-        EnsureDirectory(combined.dir);
-        AnalyzerNotAvailable();
-    }
-
+    if (row.combined && project.dataSources.size() >= 2) CombineDataSources(*this, row);
     analyzeLog.log("Finished to finish!, enough for this patient.");
 }
 

@@ -1,0 +1,61 @@
+#include "analyzers/AnalyzerFactory.h"
+
+#include "analyzers/OfflinePredictionOptimizer.h"
+#include "analyzers/OnlinePredictionOptimizer.h"
+#include "base/Log.h"
+#include "evaluation/ParameterDovid.h"
+#include "evaluation/PredictionSystem.h"
+#include "evaluation/PredictionSystemDovid.h"
+#include "evaluation/PredictionSystemQuandel.h"
+
+namespace {
+
+// The results as the parameter class the analyzer works with; CreateResults made
+// them from the same row, so a mismatch is a fault of this file.
+template <class P>
+PredictionResults<P>* As(BasePredictionResults& results) {
+    auto* typed = dynamic_cast<PredictionResults<P>*>(&results);
+    if (typed == nullptr) analyzeLog.error("The results object does not fit the analyzer of the project type!");
+    return typed;
+}
+
+}  // namespace
+
+std::unique_ptr<BasePredictionResults> CreateResults(ProjectType type) {
+    switch (ProjectTypeRowOf(type).parameter) {
+        case ResultsParameter::Dovid:
+            return std::make_unique<PredictionResults<ParameterDovid> >();
+        case ResultsParameter::Plain:
+            break;
+    }
+    return std::make_unique<PredictionResults<Parameter> >();
+}
+
+std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& patient, BasePredictionResults& results) {
+    switch (type) {
+        case OfflineOptimizing:
+            return std::make_unique<OfflinePredictionOptimizer>(patient, As<Parameter>(results));
+        case OnlineOptimizing:
+        case CombinedOptimizingOr:
+        case CombinedOptimizingAnd:
+        case DirectCombinedOptimizingOr:
+        case DirectCombinedOptimizingAnd:
+            return std::make_unique<OnlinePredictionOptimizer<PredictionSystem, Parameter> >(patient,
+                                                                                             As<Parameter>(results));
+        case OnlineOptimizingDovid:
+            return std::make_unique<OnlinePredictionOptimizer<PredictionSystemDovid, ParameterDovid> >(
+                patient, As<ParameterDovid>(results));
+        case OnlineOptimizingQuandel:
+            return std::make_unique<OnlinePredictionOptimizer<PredictionSystemQuandel, Parameter> >(
+                patient, As<Parameter>(results));
+        default:
+            return nullptr;
+    }
+}
+
+std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType, Patient&, PredictionResults<Parameter>&,
+                                                            PredictionResults<Parameter>&,
+                                                            PredictionResults<Parameter>&) {
+    // No combined optimizer is part of this build yet.
+    return nullptr;
+}

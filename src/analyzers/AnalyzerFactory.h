@@ -1,0 +1,29 @@
+// The one place that knows which analyzer class serves a project type. The patient
+// loop reads the type's row (config/ProjectType) for everything else and asks here
+// for the results object and the analyzer.
+#pragma once
+
+#include <memory>
+
+#include "analyzers/PredictionAnalyzer.h"
+#include "config/Patient.h"
+#include "config/ProjectType.h"
+#include "evaluation/BasePredictionResults.h"
+#include "evaluation/Parameter.h"
+#include "evaluation/PredictionResults.h"
+
+// A results object of the parameter class that the type's row names, without
+// parameters yet.
+std::unique_ptr<BasePredictionResults> CreateResults(ProjectType type);
+
+// The analyzer of one data source. results came from CreateResults for the same
+// type and has its data source and folder set; neither it nor the patient is
+// owned. nullptr when this build cannot analyse the type.
+std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& patient, BasePredictionResults& results);
+
+// The analyzer of the combined step, over the kept results of data sources 0 and 1,
+// writing into combined; nullptr when this build cannot combine for the type.
+std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType type, Patient& patient,
+                                                            PredictionResults<Parameter>& results0,
+                                                            PredictionResults<Parameter>& results1,
+                                                            PredictionResults<Parameter>& combined);

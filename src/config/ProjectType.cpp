@@ -1,0 +1,62 @@
+#include "config/ProjectType.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+using enum Driving;
+using enum ResultsParameter;
+using enum AcceptedConstraints;
+
+// One row per type, in the order of the enumeration.
+constexpr std::array<ProjectTypeRow, 15> kRows{{
+    // type                         configuration text               param  driving         kept   comb   direct constraints
+    {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes},
+    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, Any},
+    {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any},
+    {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any},
+    {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any},
+    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, Any},
+    {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any},
+    {Online,                        "",                              Plain, None,           false, false, false, Any},
+    {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, Any},
+    {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, Any},
+    {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  Any},
+    {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  Any},
+    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, Any},
+    {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
+    {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
+}};
+
+// What the patient loop relies on, checked for every row a new type adds.
+constexpr bool RowsHoldTogether() {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const ProjectTypeRow& row = kRows[i];
+        if (static_cast<std::size_t>(row.type) != i) return false;
+        // Kept results are held as results of plain parameters.
+        if (row.keepsResults && row.parameter != Plain) return false;
+        // The combined step works on the kept results of the first two data sources.
+        if (row.combined && (!row.keepsResults || row.driving != DataLoop)) return false;
+        if (row.direct && !row.combined) return false;
+    }
+    return true;
+}
+static_assert(RowsHoldTogether(), "a project type row breaks what the patient loop relies on");
+
+}  // namespace
+
+const ProjectTypeRow& ProjectTypeRowOf(ProjectType type) { return kRows[static_cast<std::size_t>(type)]; }
+
+const ProjectTypeRow* FindProjectType(const std::string& text) {
+    if (text.empty()) return nullptr;
+    for (const ProjectTypeRow& row : kRows)
+        if (text == row.text) return &row;
+    return nullptr;
+}
+
+std::string ProjectTypeText(ProjectType type) { return ProjectTypeRowOf(type).text; }
+
+bool IsCombinedType(ProjectType type) { return ProjectTypeRowOf(type).combined; }
+
+bool ReadsFeatureData(ProjectType type) { return ProjectTypeRowOf(type).driving == DataLoop; }
