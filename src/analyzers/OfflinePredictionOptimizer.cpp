@@ -3,9 +3,10 @@
 #include <fstream>
 #include <string>
 
-#include "config/AnalysisProject.h"
 #include "base/Log.h"
 #include "base/helpers.h"
+#include "config/AnalysisProject.h"
+#include "evaluation/OptimizerPipeline.h"
 
 OfflinePredictionOptimizer::OfflinePredictionOptimizer(Patient& patient, PredictionResults<Parameter>* results)
     : OfflinePredictionAnalyzer(patient, results) {
@@ -28,51 +29,32 @@ void OfflinePredictionOptimizer::AnalyzeNewBlock(DataBlock& newDataBlock, DataBl
 }
 
 void OfflinePredictionOptimizer::FinishAnalysis() {
-    analyzeLog.log("Starting to finish!");
-    ResizeResults();
-    AnalysePeriods();
-    FillResults();
-
-    analyzeLog.log("Starting categorization...");
-    for (BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block);
-    analyzeLog.log("Finished categorization!");
-
-    const vec<Feature>& features = project.dataSources[m_results->source].featureSet;
-    for (size_t f = 0; f < features.size(); ++f) {
-        analyzeLog.log("Optimizing feature " + features[f].m_sAbbreviation);
-        m_results->CalcFPRsTFWs(static_cast<int>(f));
-        m_results->CalcSensitivities(static_cast<int>(f));
-        m_results->CalcBestThresholds(static_cast<int>(f));
-    }
-    analyzeLog.log("Calculating best features!");
-    m_results->CalcBestFeatures();
-
-    analyzeLog.log("Writing results.");
-    WriteResults(false);
-    WriteResults(true);
+    OptimizerSteps steps;
+    steps.prepare = [this] {
+        ResizeResults();
+        AnalysePeriods();
+        FillResults();
+        analyzeLog.log("Starting categorization...");
+        for (BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block);
+        analyzeLog.log("Finished categorization!");
+    };
+    steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
+    steps.chooseFeatures = [this] { OptimizeFeatures(); };
+    steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
+    RunOptimizerPipeline(*m_results, steps);
 }
 
 void OfflinePredictionOptimizer::FillResults() {
     const DataSource& ds = project.dataSources[m_results->source];
     ResetAnalysisTime();
-    for (size_t f = 0; f < ds.featureSet.size(); ++f) {
-        for (size_t h = 0; h < project.SPHs.size(); ++h) {
-            for (size_t o = 0; o < project.SOPs.size(); ++o) {
-                const int usedSeizures = static_cast<int>(m_results->usedSeizures[h][o].size());
-                const time_t interIctalTime = SumPeriods(m_results->interIctalPeriods[h][o]);
-                for (size_t t = 0; t < ds.thresholds.size(); ++t) {
-                    Parameter* P = m_results->parameterSet[f][h][o][0][t];
-                    P->SetFeature(ds.featureSet[f].m_sAbbreviation);
-                    P->SetUsedSeizures(usedSeizures);
-                    P->SetInterIctalTime(interIctalTime);
-                    P->SetSOP(project.SOPs[o]);
-                    P->SetSPH(project.SPHs[h]);
-                    P->SetFPRmax(project.FPRmaxs[0]);
-                    P->SetThreshold(ds.thresholds[t]);
-                }
-            }
-        }
-    }
+    ForEachCombination(m_results->parameterSet, [&](size_t f, size_t h, size_t o, size_t t, Parameter* p) {
+        p->SetFeature(ds.featureSet[f].m_sAbbreviation);
+        p->SetSOP(project.SOPs[o]);
+        p->SetSPH(project.SPHs[h]);
+        p->SetFPRmax(project.FPRmaxs[0]);
+        p->SetThreshold(ds.thresholds[t]);
+    });
+    StampSeizuresAndInterIctalTime(*m_results);
 }
 
 void OfflinePredictionOptimizer::WriteResults(bool withTimes) {

@@ -9,10 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "config/AnalysisProject.h"
-#include "base/Log.h"
 #include "analyzers/OnlinePredictionAnalyzer.h"
+#include "base/Log.h"
 #include "base/helpers.h"
+#include "config/AnalysisProject.h"
+#include "evaluation/OptimizerPipeline.h"
 
 template <class S, class P>
 class OnlinePredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
@@ -57,12 +58,6 @@ private:
     std::size_t m_replayedBlocks = 0;
     std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 
-    // Gives every parameter of the entire set the number of used seizures and the
-    // inter-ictal time of its SPH and SOP.
-    void StampSeizuresAndInterIctalTime();
-    // Calls fn(f, h, o, t, parameter) for every parameter of the entire set.
-    template <class Fn>
-    void ForEachCombination(Fn fn);
     void WriteBreakthroughs(const std::string& filename);
     void WritePeriodTable(const std::string& filename, const vec<vec<vec<TimePeriod> > >& table);
     template <class T>
@@ -85,42 +80,18 @@ void OnlinePredictionOptimizer<S, P>::StartAnalysis() {
 }
 
 template <class S, class P>
-template <class Fn>
-void OnlinePredictionOptimizer<S, P>::ForEachCombination(Fn fn) {
-    auto& entire = this->m_results->parameterSet;
-    for (std::size_t f = 0; f < entire.size(); ++f)
-        for (std::size_t h = 0; h < entire[f].size(); ++h)
-            for (std::size_t o = 0; o < entire[f][h].size(); ++o)
-                for (std::size_t t = 0; t < entire[f][h][o][0].size(); ++t) fn(f, h, o, t, entire[f][h][o][0][t]);
-}
-
-template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FillResults() {
     const DataSource& source = this->Source();
-    ForEachCombination([&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
-        p->SetFeature(source.featureSet[f].getAbbreviation());
-        p->SetSOP(project.SOPs[o]);
-        p->SetSPH(project.SPHs[h]);
-        p->SetFPRmax(-1.0);
-        p->SetTFWmax(-1.0);
-        p->SetThreshold(source.thresholds[t]);
-    });
-    StampSeizuresAndInterIctalTime();
-}
-
-template <class S, class P>
-void OnlinePredictionOptimizer<S, P>::StampSeizuresAndInterIctalTime() {
-    const PredictionResults<P>& r = *this->m_results;
-    vec<vec<int> > used(r.usedSeizures.size());
-    vec<vec<time_t> > interIctal(r.interIctalPeriods.size());
-    for (std::size_t h = 0; h < used.size(); ++h) {
-        for (const auto& seizures : r.usedSeizures[h]) used[h].push_back(static_cast<int>(seizures.size()));
-        for (const auto& periods : r.interIctalPeriods[h]) interIctal[h].push_back(SumPeriods(periods));
-    }
-    ForEachCombination([&](std::size_t, std::size_t h, std::size_t o, std::size_t, P* p) {
-        p->SetUsedSeizures(used[h][o]);
-        p->SetInterIctalTime(interIctal[h][o]);
-    });
+    ForEachCombination(this->m_results->parameterSet,
+                       [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
+                           p->SetFeature(source.featureSet[f].getAbbreviation());
+                           p->SetSOP(project.SOPs[o]);
+                           p->SetSPH(project.SPHs[h]);
+                           p->SetFPRmax(-1.0);
+                           p->SetTFWmax(-1.0);
+                           p->SetThreshold(source.thresholds[t]);
+                       });
+    StampSeizuresAndInterIctalTime(*this->m_results);
 }
 
 template <class S, class P>
@@ -137,23 +108,17 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
-    analyzeLog.log("Starting to finish!");
-    ReplayNewBlocks();
-    this->FindIIPandPS();
-    this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
-    StampSeizuresAndInterIctalTime();
-    const DataSource& source = this->Source();
-    for (std::size_t f = 0; f < source.featureSet.size(); ++f) {
-        analyzeLog.log("Optimizing feature " + source.featureSet[f].getAbbreviation());
-        this->m_results->CalcFPRsTFWs(static_cast<int>(f));
-        this->m_results->CalcSensitivities(static_cast<int>(f));
-        OptimizeThresholds(static_cast<int>(f));
-    }
-    analyzeLog.log("Calculating best features!");
-    OptimizeFeatures();
-    analyzeLog.log("Writing results.");
-    WriteResults(false);
-    WriteResults(true);
+    OptimizerSteps steps;
+    steps.prepare = [this] {
+        ReplayNewBlocks();
+        this->FindIIPandPS();
+        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+        StampSeizuresAndInterIctalTime(*this->m_results);
+    };
+    steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
+    steps.chooseFeatures = [this] { OptimizeFeatures(); };
+    steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
+    RunOptimizerPipeline(*this->m_results, steps);
 }
 
 template <class S, class P>
