@@ -1,12 +1,12 @@
 #include "analyzers/OfflinePredictionOptimizer.h"
 
-#include <fstream>
 #include <string>
 
 #include "base/Log.h"
 #include "base/helpers.h"
 #include "config/AnalysisProject.h"
 #include "evaluation/OptimizerPipeline.h"
+#include "evaluation/PeriodFiles.h"
 
 OfflinePredictionOptimizer::OfflinePredictionOptimizer(Patient& patient, PredictionResults<Parameter>* results)
     : OfflinePredictionAnalyzer(patient, results) {
@@ -62,11 +62,7 @@ void OfflinePredictionOptimizer::WriteResults(bool withTimes) {
     const std::string ts = withTimes ? "Times" : "";
     m_results->bestThresholds.SaveResultsToTextFile(dir + "bestThresholds" + ts + ".txt", withTimes);
     m_results->bestFeatures.SaveResultsToTextFile(dir + "bestFeatures" + ts + ".txt", withTimes);
-    // Copies of the patient's periods beside the results; a file that cannot be
-    // opened is left out and the run goes on.
-    std::ofstream(dir + "excludePeriods.txt") << m_patient.excludePeriods;
-    std::ofstream(dir + "includePeriods.txt") << m_patient.includePeriods;
-    std::ofstream(dir + "realSeizures.txt") << m_patient.realSeizures;
+    WritePatientPeriods(dir, m_patient);
 }
 
 void OfflinePredictionOptimizer::OptimizeThresholds(int f) { m_results->CalcBestThresholds(f); }

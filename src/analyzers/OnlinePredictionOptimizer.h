@@ -11,9 +11,11 @@
 
 #include "analyzers/OnlinePredictionAnalyzer.h"
 #include "base/Log.h"
+#include "base/OutputFile.h"
 #include "base/helpers.h"
 #include "config/AnalysisProject.h"
 #include "evaluation/OptimizerPipeline.h"
+#include "evaluation/PeriodFiles.h"
 
 template <class S, class P>
 class OnlinePredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
@@ -58,13 +60,9 @@ private:
     std::size_t m_replayedBlocks = 0;
     std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 
-    void WriteBreakthroughs(const std::string& filename);
-    void WritePeriodTable(const std::string& filename, const vec<vec<vec<TimePeriod> > >& table);
-    template <class T>
-    void WritePeriodList(const std::string& filename, const T& periods);
-    // These files are not results the run depends on, so a failure to write one is
+    // Beside the results, like the period files: one that cannot be opened is
     // reported and the run goes on.
-    static bool Opened(std::ofstream& file, const std::string& filename);
+    void WriteBreakthroughs(const std::string& filename);
 };
 
 template <class S, class P>
@@ -130,47 +128,17 @@ void OnlinePredictionOptimizer<S, P>::WriteResults(bool withTimes) {
     r.bestFeatures.SaveResultsToTextFile(D + "bestFeatures" + X + ".txt", withTimes);
     if (project.saveExhaustiveResults) r.parameterSet.SaveResultsToTextFile(D + "parameters" + X + ".txt", withTimes);
     if (project.saveBreakthroughs && withTimes) WriteBreakthroughs(D + "breakThroughs.txt");
-    WritePeriodList(D + "excludePeriods.txt", this->m_patient.excludePeriods);
-    WritePeriodList(D + "includePeriods.txt", this->m_patient.includePeriods);
-    WritePeriodList(D + "realSeizures.txt", this->m_patient.realSeizures);
-    WritePeriodTable(D + "interIctalPeriods.txt", r.interIctalPeriods);
-    WritePeriodTable(D + "usedSeizures.txt", r.usedSeizures);
+    WritePatientPeriods(D, this->m_patient);
+    WritePeriodTables(r);
     r.parameterSet.WriteExtraData(D);
     r.bestFeatures.WriteExtraData(D);
     r.bestThresholds.WriteExtraData(D);
 }
 
 template <class S, class P>
-bool OnlinePredictionOptimizer<S, P>::Opened(std::ofstream& file, const std::string& filename) {
-    if (file.is_open()) return true;
-    analyzeLog.warning("File " + filename + " could not be opened for write access!");
-    return false;
-}
-
-template <class S, class P>
-template <class T>
-void OnlinePredictionOptimizer<S, P>::WritePeriodList(const std::string& filename, const T& periods) {
-    std::ofstream file(filename, std::ios::out | std::ios::trunc);
-    if (Opened(file, filename)) file << periods;
-}
-
-template <class S, class P>
-void OnlinePredictionOptimizer<S, P>::WritePeriodTable(const std::string& filename,
-                                                      const vec<vec<vec<TimePeriod> > >& table) {
-    std::ofstream file(filename, std::ios::out | std::ios::trunc);
-    if (!Opened(file, filename)) return;
-    for (std::size_t h = 0; h < project.SPHs.size(); ++h)
-        for (std::size_t o = 0; o < project.SOPs.size(); ++o) {
-            file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t";
-            for (const TimePeriod& p : table[h][o]) file << p.startTime << "-" << p.endTime << ";";
-            file << "\n";
-        }
-}
-
-template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& filename) {
-    std::ofstream file(filename, std::ios::out | std::ios::trunc);
-    if (!Opened(file, filename)) return;
+    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Warn);
+    if (!file.is_open()) return;
     const DataSource& source = this->Source();
     const std::size_t F = source.featureSet.size();
     const std::size_t T = source.thresholds.size();

@@ -1,12 +1,10 @@
-// Free helpers: text, numbers, durations, times, writing a value to a file, and folders.
+// Free helpers: text, numbers, durations, times and folders.
 #pragma once
 
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iostream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -52,17 +50,6 @@ T TruncateToward(double value) {
 
 // A time or length in the progress lines, which show it as a 32-bit number.
 inline std::string Int32Text(long long value) { return std::to_string(static_cast<std::int32_t>(value)); }
-
-template <class T>
-void ToFile(const T& v, std::string filename, bool append) {
-    std::ofstream out(filename, append ? std::ios::app : std::ios::trunc);
-    if (!out.is_open()) {
-        std::cout << "File " << filename << " could not be opened for write access!" << std::endl;
-        std::cerr << "File " << filename << " could not be opened for write access!" << std::endl;
-        std::exit(1);
-    }
-    out << v;
-}
 
 // --- folders -------------------------------------------------------------------
 

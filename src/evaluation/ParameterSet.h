@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "base/OutputFile.h"
 #include "base/helpers/AlarmList.h"
 #include "base/helpers/svector.h"
 #include "config/AnalysisProject.h"
@@ -83,17 +84,11 @@ private:
     void ForEach(Fn fn) {
         ForEachLeaf(*this, [&](P*& p) { fn(p); });
     }
-
-    static std::ofstream OpenForWriting(const std::string& filename) {
-        std::ofstream file(filename, std::ios::out | std::ios::trunc);
-        if (!file.is_open()) analyzeLog.error("File " + filename + " could not be opened for write access!");
-        return file;
-    }
 };
 
 template <class P>
 void ParameterSet<P>::SaveResultsToTextFile(const std::string& filename, bool withTimes) {
-    std::ofstream file = OpenForWriting(filename);
+    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
     const bool byTFW = project.constraintType == constrainTFW;
     file << std::left;
     ForEach([&](P* p) {
@@ -153,7 +148,7 @@ void ParameterSet<P>::LoadResultsFromTextFile(const std::string& filename) {
 
 template <class P>
 void ParameterSet<P>::SaveResultsToXMLFile(const std::string& filename, bool withTimes) {
-    std::ofstream file = OpenForWriting(filename);
+    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
     file << "<?xml version=\"1.0\"?>\n<PredictionResults>\n";
     ForEach([&](P* p) {
         file << "<PredictionResult SPH=\"" << p->SPH << "\" SOP=\"" << p->SOP << "\" FPRmax=\"" << p->FPRmax
@@ -184,7 +179,8 @@ template <class P>
 void ParameterSet<P>::WriteExtraData(const std::string& dir) {
     if (!P::ShouldWriteExtraData(type)) return;
     for (size_t n = 0; n < P::ExtraDataFiles; ++n) {
-        std::ofstream file(dir + P::ExtraDataFileNames[n] + TypeName(type) + ".txt", std::ios::out | std::ios::trunc);
+        const std::string filename = dir + P::ExtraDataFileNames[n] + TypeName(type) + ".txt";
+        std::ofstream file = OpenOutputFile(filename, IfNotOpened::Ignore);
         ForEach([&](P* p) { p->ExtraDataLine(type, n, file); });
     }
 }

@@ -7,6 +7,7 @@
 
 #include "analyzers/AnalyzerFactory.h"
 #include "base/Log.h"
+#include "base/OutputFile.h"
 #include "base/XmlReader.h"
 #include "base/helpers.h"
 #include "config/AnalysisProject.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,21 @@ TEST_F(OfflinePredictionOptimizerTest, AResultFileThatCannotBeWrittenEndsTheRun)
     results.dir = scratch.File("missing/");
     const ChildResult r = RunInChild([&] { Run({}, 0); });
     ExpectError(r, "File " + scratch.File("missing/") + "bestThresholds.txt could not be opened for write access!");
+}
+
+TEST_F(OfflinePredictionOptimizerTest, APeriodFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    std::filesystem::create_directory(scratch.File("includePeriods.txt"));
+    const ChildResult r = RunInChild([&] { Run({}, 0); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Once for each of the two writes, which both write the period files.
+    const std::string warning =
+        " WARNING: File " + scratch.File("includePeriods.txt") + " could not be opened for write access!\n";
+    const size_t first = r.err.find(warning);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(warning, first + 1), std::string::npos) << r.err;
+    EXPECT_EQ(ScratchDir::Read(scratch.File("excludePeriods.txt")), "10\t20\n");
+    EXPECT_EQ(ScratchDir::Read(scratch.File("realSeizures.txt")), "500\t510\n");
+    EXPECT_EQ(ResultRecords(scratch.File("bestFeaturesTimes.txt")).size(), 2u);
 }
 
 }  // namespace

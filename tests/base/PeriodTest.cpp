@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Period.h"
 #include "base/helpers.h"
 #include "support/ChildProcess.h"
 #include "support/Periods.h"
@@ -197,26 +198,6 @@ TEST(PeriodText, WritesOneLinePerPeriod) {
     std::ostringstream none;
     none << vec<TimePeriod>();
     EXPECT_EQ(none.str(), "");
-}
-
-TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
-    ScratchDir scratch;
-    const std::string file = scratch.File("periods.txt");
-    ToFile(ToPeriods({{1, 2}}), file, true);  // appending also creates
-    EXPECT_EQ(ScratchDir::Read(file), "1\t2\n");
-    ToFile(ToPeriods({{3, 4}, {5, 6}}), file, true);
-    EXPECT_EQ(ScratchDir::Read(file), "1\t2\n3\t4\n5\t6\n");
-    ToFile(ToPeriods({{7, 8}}), file, false);
-    EXPECT_EQ(ScratchDir::Read(file), "7\t8\n");
-    ToFile(vec<TimePeriod>(), file, false);
-    EXPECT_EQ(ScratchDir::Read(file), "");
-}
-
-TEST(ToFile, AFileThatCannotBeOpenedEndsTheRun) {
-    ScratchDir scratch;
-    const std::string file = scratch.File("missing/periods.txt");
-    auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), file, false); });
-    ExpectError(r, "File " + file + " could not be opened for write access!", Shown::BareOnBoth);
 }
 
 }  // namespace
