@@ -107,8 +107,7 @@ void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
                 for (std::size_t t = 0; t < T; ++t) {
                     S* system = new S();
                     m_predictionSystems[f][h][o][0][t] = system;
-                    // The chaining system takes its own parameter class here, which
-                    // also gives it the SPH of its first alarm.
+                    // Binding also gives the chaining system the SPH of its first alarm.
                     system->SetParameter(m_results->parameterSet[f][h][o][0][t]);
                 }
             }

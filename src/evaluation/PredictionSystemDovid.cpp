@@ -3,10 +3,12 @@
 #include "base/Log.h"
 #include "base/helpers.h"
 
-void PredictionSystemDovid::SetParameter(ParameterDovid* para) {
-    PredictionSystem::parameter = para;
-    parameter = para;
-    localSPH = para->SPH;
+void PredictionSystemDovid::SetParameter(Parameter* para) {
+    auto* chained = dynamic_cast<ParameterDovid*>(para);
+    if (chained == nullptr) analyzeLog.error("A chaining prediction system needs a parameter with chain ends!");
+    PredictionSystem::parameter = chained;
+    parameter = chained;
+    localSPH = chained->SPH;
 }
 
 void PredictionSystemDovid::CheckTimeouts(time_t time) {

@@ -8,8 +8,9 @@
 
 class PredictionSystemDovid : public PredictionSystem {
 public:
-    // The one to call: it sets both parameter pointers and the chain's SPH.
-    void SetParameter(ParameterDovid* para);
+    // Binds both parameter pointers to para, which must be a ParameterDovid, and
+    // takes the chain's SPH from it: through this class or its base alike.
+    void SetParameter(Parameter* para) override;
 
     void SignalAlarm(time_t alarmTime, time_t combAlarmTime) override;
     void SignalSeizure(TimePeriod seizure) override;
@@ -17,5 +18,6 @@ public:
 
     time_t localSPH = 0;
     time_t lastInChain = -1;
+    // The base's parameter, typed for the chain ends.
     ParameterDovid* parameter = nullptr;
 };

@@ -69,4 +69,32 @@ TEST_F(PredictionSystemDovidTest, Messages) {
     for (const ExpectedMessage& c : OrderErrorsOfStrictVariants()) ExpectMessage<PredictionSystemDovid, ParameterDovid>(c.events, c.line, true);
 }
 
+TEST_F(PredictionSystemDovidTest, BindsAlikeThroughItsOwnTypeAndThroughTheBase) {
+    for (bool throughBase : {false, true}) {
+        ParameterDovid p;
+        p.SetSPH(6);
+        p.SetSOP(18);
+        PredictionSystemDovid s;
+        if (throughBase)
+            static_cast<PredictionSystem&>(s).SetParameter(&p);
+        else
+            s.SetParameter(&p);
+        EXPECT_EQ(s.parameter, &p) << throughBase;
+        EXPECT_EQ(s.PredictionSystem::parameter, &p) << throughBase;
+        EXPECT_EQ(s.localSPH, 6) << throughBase;
+        s.SignalAlarm(100, -1);
+        s.SignalAlarm(110, -1);
+        s.CheckTimeouts(129);
+        EXPECT_EQ(p.incorrects, Times{100}) << throughBase;
+        EXPECT_EQ(p.connectedIncorrects, Times{110}) << throughBase;
+    }
+    // A parameter without chain ends would leave nowhere to book them.
+    ExpectError(RunInChild([] {
+                    Parameter plain;
+                    PredictionSystemDovid s;
+                    static_cast<PredictionSystem&>(s).SetParameter(&plain);
+                }),
+                "A chaining prediction system needs a parameter with chain ends!", Shown::AloneOnBoth);
+}
+
 }  // namespace
