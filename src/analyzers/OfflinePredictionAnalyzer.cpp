@@ -23,6 +23,8 @@ void OfflinePredictionAnalyzer::ResetAnalysisTime() {
                                                       vec<vec<time_t> >(1, vec<time_t>(ds.thresholds.size(), -1)))));
 }
 
+// Seizure times plus or minus at most three durations and a sample distance: inside
+// time_t by the bounds of base/TimeBounds.h.
 void OfflinePredictionAnalyzer::AnalysePeriods() {
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
     const time_t A = project.timeAfterSeizure;
@@ -71,6 +73,8 @@ void OfflinePredictionAnalyzer::AnalysePeriods() {
         }
 }
 
+// Crossing times are time stamps; a crossing plus SPH, SOP and the time after a seizure
+// stays inside time_t by the bounds of base/TimeBounds.h.
 void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
     const size_t F = project.dataSources[m_results->source].featureSet.size();
     const size_t H = project.SPHs.size(), O = project.SOPs.size();

@@ -185,6 +185,8 @@ bool OnlinePredictionAnalyzer<S, P>::RisesStrictly(const AlarmList& alarms) {
 template <class S, class P>
 time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system) {
     switch (system.state) {
+        // A time stamp or seizure time plus at most two durations: inside time_t by the
+        // bounds of base/TimeBounds.h.
         case PredictionSystem::PreIctalSPH:
         case PredictionSystem::PreIctalSOP:
             return system.lastAlarmTime + system.parameter->SPH + system.parameter->SOP;
@@ -270,6 +272,8 @@ template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
     const vec<TimePeriod>& complete = m_results->completePeriods;
     const vec<TimePeriod>& seizures = m_patient.realSeizures;
+    // Period and seizure times plus or minus at most three durations: inside time_t by
+    // the bounds of base/TimeBounds.h.
     const time_t A = project.timeAfterSeizure;
     for (std::size_t h = 0; h < project.SPHs.size(); ++h)
         for (std::size_t o = 0; o < project.SOPs.size(); ++o) {

@@ -151,6 +151,15 @@ bool SplitRange(const std::string& str, std::string parts[3]) {
                      "change each value!");
 }
 
+// A range such as 0:1:1e30 (or one ending at "1/0", the largest time) would fill
+// memory for minutes before any item is used; `items` is its count, worked out
+// before the first item is made.
+[[noreturn]] void RejectLongRange(const std::string& str, const std::string& setting, const std::string& items) {
+    analyzeLog.error((setting.empty() ? "The range \"" : "The setting " + setting + " is the range \"") + str +
+                     "\", which would hold " + items + " items: a range may hold at most " +
+                     std::to_string(kMostRangeItems) + "!");
+}
+
 template <class T, class ReadItem>
 vec<T> ReadItems(const std::string& str, ReadItem readItem) {
     vec<T> result;
@@ -162,7 +171,7 @@ vec<T> ReadItems(const std::string& str, ReadItem readItem) {
 
 }  // namespace
 
-vec<double> ReadDoubleVector(std::string str) {
+vec<double> ReadDoubleVector(std::string str, const std::string& setting) {
     std::string parts[3];
     if (!SplitRange(str, parts)) return ReadItems<double>(str, Interpret);
 
@@ -170,6 +179,10 @@ vec<double> ReadDoubleVector(std::string str) {
     const double first = Interpret(parts[0]);
     const double step = Interpret(parts[1]);
     const double last = Interpret(parts[2]);
+    // The running sum may take one item more or less than this, never a million more.
+    const double steps = (last + tolerance - first) / step;
+    if (step > 0 && steps >= static_cast<double>(kMostRangeItems))
+        RejectLongRange(str, setting, steps < 1e18 ? std::to_string(static_cast<long long>(steps) + 1) : ToString(steps));
     vec<double> result;
     for (double v = first; v <= last + tolerance; v += step) {
         if (std::fabs(v) < tolerance) v = 0.0;
@@ -180,13 +193,22 @@ vec<double> ReadDoubleVector(std::string str) {
     return result;
 }
 
-vec<long> ReadTimeVector(std::string str) {
+vec<long> ReadTimeVector(std::string str, const std::string& setting) {
     std::string parts[3];
     if (!SplitRange(str, parts)) return ReadItems<long>(str, InterpretTime);
 
     const long first = InterpretTime(parts[0]);
     const long step = InterpretTime(parts[1]);
     const long last = InterpretTime(parts[2]);
+    if (step > 0 && first <= last) {
+        // The span of two longs fits an unsigned long even when their difference would not fit a long.
+        const unsigned long steps = (static_cast<unsigned long>(last) - static_cast<unsigned long>(first)) /
+                                    static_cast<unsigned long>(step);
+        if (steps >= static_cast<unsigned long>(kMostRangeItems))
+            RejectLongRange(str, setting,
+                            steps == std::numeric_limits<unsigned long>::max() ? "18446744073709551616"
+                                                                               : std::to_string(steps + 1));
+    }
     vec<long> result;
     for (long v = first; v <= last;) {
         result.push_back(v);

@@ -21,8 +21,11 @@ double StringToDouble(std::string str);
 double Interpret(std::string str);
 double ReadAndConsumeLastDouble(std::string& str);
 time_t InterpretTime(std::string str);
-vec<double> ReadDoubleVector(std::string str);
-vec<long> ReadTimeVector(std::string str);
+// `setting` names where the list comes from (for example "SOPs" in a file) in the
+// error that ends the run when a range would hold more items than any list needs.
+vec<double> ReadDoubleVector(std::string str, const std::string& setting = "");
+vec<long> ReadTimeVector(std::string str, const std::string& setting = "");
+constexpr long long kMostRangeItems = 1000000;
 time_t StringToTime(std::string timeStr);
 
 template <class T>

@@ -123,7 +123,7 @@ template <class P>
 void PredictionResults<P>::CalcFPRsTFWs(int f) {
     for (size_t h = 0; h < parameterSet[f].size(); ++h)
         for (size_t o = 0; o < parameterSet[f][h].size(); ++o) {
-            const time_t window = project.SOPs[o] + project.SPHs[h];
+            const time_t window = project.SOPs[o] + project.SPHs[h];  // two durations: see base/TimeBounds.h
             const vec<TimePeriod>& interIctal = interIctalPeriods[h][o];
             for (P* p : parameterSet[f][h][o][0]) {
                 vec<TimePeriod>& windows = keepFalseAlarmTimes ? p->falseAlarmTimes : m_windowsScratch;

@@ -25,6 +25,8 @@ void PredictionSystem::SignalDataEnd(time_t endTime) {
     lastDataTime = endTime;
 }
 
+// Every sum below adds at most three durations (SPH, SOP, time after a seizure) to a
+// time stamp or a period time; their bounds (base/TimeBounds.h) keep it inside time_t.
 void PredictionSystem::CheckTimeouts(time_t time) {
     if (state == PreIctalSPH && time > lastAlarmTime + parameter->SPH) setStatePreIctalSOP();
     if (state == PreIctalSOP && time > lastAlarmTime + parameter->SPH + parameter->SOP) {

@@ -11,6 +11,7 @@ void PredictionSystemDovid::SetParameter(Parameter* para) {
     localSPH = chained->SPH;
 }
 
+// A time stamp plus SPH and SOP: inside time_t by the bounds of base/TimeBounds.h.
 void PredictionSystemDovid::CheckTimeouts(time_t time) {
     if (state == PreIctalSPH && time > lastInChain + parameter->SPH) setStatePreIctalSOP();
     if (state == PreIctalSOP && time > lastInChain + localSPH + parameter->SOP) {

@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "base/helpers.h"
 
+// Expiry times are a time stamp plus SPH and SOP: inside time_t by the bounds of
+// base/TimeBounds.h.
 void PredictionSystemQuandel::CheckTimeouts(time_t time) {
     if (state == PreIctalSPH && time > lastAlarmTime + parameter->SPH) setStatePreIctalSOP();
     if (state == PreIctalSOP) {

@@ -98,7 +98,8 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
     DataBlock& last = lastDataBlock;
     const time_t sd = current.sampleDistance;
     // A block without a sample distance, or a window shorter than one sample, passes unchanged.
-    const int w = sd > 0 ? static_cast<int>(m_iWindowLengthInSec / sd) : 0;
+    // The window is a duration of at most 100 years, which at one second exceeds an int.
+    const int w = sd > 0 ? static_cast<int>(std::min<time_t>(m_iWindowLengthInSec / sd, INT32_MAX)) : 0;
     if (w <= 0) {
         if (&result != &current) result = current;
         if (m_shouldWriteToFile) WriteDataBlockToFiles(result, outputBaseDir);

@@ -3,12 +3,14 @@
 #include <libxml++/exceptions/exception.h>
 #include <libxml++/parsers/textreader.h>
 
+#include <cmath>
 #include <memory>
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
 #include "input/MedianSmoother.h"
 #include "run/PatientAnalyzer.h"
+#include "base/TimeBounds.h"
 #include "base/XmlReader.h"
 #include "base/helpers.h"
 
@@ -40,18 +42,54 @@ void RejectUnusableConstraints(const std::string& projectFile) {
     }
 }
 
-void ReadDataSource(xmlpp::TextReader& reader) {
+// Settings in messages: "SOPs" in /p/project.xml.
+std::string Setting(const std::string& name, const std::string& file) { return "\"" + name + "\" in " + file; }
+
+// A duration or offset beyond 100 years can only be a slip ("1/0" reads as the
+// largest time), and the sums of the analysis would leave the range of time_t.
+void CheckDuration(time_t value, const std::string& text, const std::string& setting) {
+    if (!IsDuration(value))
+        analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + std::to_string(value) +
+                         " seconds: durations and offsets must lie between -" + std::to_string(kLongestDuration) +
+                         " and " + std::to_string(kLongestDuration) + " seconds (100 years)!");
+}
+
+time_t ReadDuration(const std::string& text, const std::string& setting) {
+    const time_t value = InterpretTime(text);
+    CheckDuration(value, text, setting);
+    return value;
+}
+
+vec<long> ReadDurations(const std::string& text, const std::string& setting) {
+    vec<long> values = ReadTimeVector(text, setting);
+    for (long v : values) CheckDuration(v, text, setting);
+    return values;
+}
+
+// A threshold or limit of "1/0" compares with nothing the way it was meant to.
+vec<double> ReadFiniteValues(const std::string& text, const std::string& setting) {
+    vec<double> values = ReadDoubleVector(text, setting);
+    for (double v : values)
+        if (!std::isfinite(v))
+            analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + ToString(v) +
+                             ": thresholds and constraint values must be finite numbers!");
+    return values;
+}
+
+void ReadDataSource(xmlpp::TextReader& reader, const std::string& projectFile) {
     DataSource ds;
     ds.type = xml::Attribute(reader, "type");
     ds.name = xml::Attribute(reader, "name");
+    const std::string ofSource = " of the data source \"" + ds.name + "\"";
     while (xml::Advance(reader) && xml::Name(reader) != "DataSource") {
         const std::string name = xml::Name(reader);
         if (name == "FilesPath") {
             ds.filesPath = trim(xml::ReadValue(reader));
         } else if (name == "Thresholds") {
-            ds.stayAboveBelowTime = InterpretTime(xml::Attribute(reader, "stayAboveBelowTime"));
+            ds.stayAboveBelowTime = ReadDuration(xml::Attribute(reader, "stayAboveBelowTime"),
+                                                 Setting("stayAboveBelowTime", projectFile) + ofSource);
             xml::Advance(reader);
-            ds.thresholds = ReadDoubleVector(trim(xml::Value(reader)));
+            ds.thresholds = ReadFiniteValues(trim(xml::Value(reader)), Setting("Thresholds", projectFile) + ofSource);
             xml::SkipTo(reader, "Thresholds");
         }
     }
@@ -60,9 +98,9 @@ void ReadDataSource(xmlpp::TextReader& reader) {
 
 // The reader stands on the DataSources start tag; one node is expected before
 // each DataSource start tag.
-void ReadDataSources(xmlpp::TextReader& reader) {
+void ReadDataSources(xmlpp::TextReader& reader, const std::string& projectFile) {
     while (xml::Advance(reader) && xml::Name(reader) != "DataSources") {
-        if (xml::Advance(reader) && xml::Name(reader) == "DataSource") ReadDataSource(reader);
+        if (xml::Advance(reader) && xml::Name(reader) == "DataSource") ReadDataSource(reader, projectFile);
         if (xml::Name(reader) == "DataSources") break;
     }
 }
@@ -92,7 +130,8 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
         if (xml::Name(reader) != "Parameter") continue;
         const std::string name = xml::Attribute(reader, "name");
         if (name == "windowLength") {
-            windowLength = InterpretTime(trim(xml::ReadValue(reader)));
+            windowLength = ReadDuration(trim(xml::ReadValue(reader)), Setting("windowLength", projectFile) +
+                                                                          " of the MedianSmoother");
             haveWindowLength = true;
         } else if (name == "writeToFile") {
             writeToFile = xml::ReadValue(reader) == "true";
@@ -153,16 +192,17 @@ void AnalysisFramework::Start(std::string projectPath) {
     } catch (const std::exception&) {
         analyzeLog.error("Patients config file " + patientsFile + " could not be opened!");
     }
-    const std::string notWellFormed = "Patients config file " + patientsFile + " is not well-formed XML: ";
-    bool haveFirstNode = false;
+    // The reader parses ahead, so a fault further on may be thrown by any call on
+    // it, the look at a node's name or attribute included.
     try {
-        haveFirstNode = xml::Advance(*reader);
-    } catch (const xmlpp::exception& e) {
-        if (!xml::IsBlankFile(patientsFile)) analyzeLog.error(notWellFormed + xml::Reason(e));
-    }
-    if (!haveFirstNode || xml::Name(*reader) != "Patients")
-        analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
-    try {
+        bool haveFirstNode = false;
+        try {
+            haveFirstNode = xml::Advance(*reader);
+        } catch (const xmlpp::exception&) {
+            if (!xml::IsBlankFile(patientsFile)) throw;
+        }
+        if (!haveFirstNode || xml::Name(*reader) != "Patients")
+            analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
         while (xml::Advance(*reader)) {
             if (xml::Name(*reader) == "Patient") {
                 // Reads, works out and analyses the patient; freed before the next one.
@@ -170,7 +210,7 @@ void AnalysisFramework::Start(std::string projectPath) {
             }
         }
     } catch (const xmlpp::exception& e) {
-        analyzeLog.error(notWellFormed + xml::Reason(e));
+        analyzeLog.error("Patients config file " + patientsFile + " is not well-formed XML: " + xml::Reason(e));
     }
 }
 
@@ -179,33 +219,36 @@ void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
     while (xml::Advance(reader) && xml::Attribute(reader, "type").empty()) {
     }
     project.projectType = ParseProjectType(trim(xml::Attribute(reader, "type")));
-    project.timeBeforeSeizure = InterpretTime(trim(xml::Attribute(reader, "timeBeforeSeizure")));
-    project.timeAfterSeizure = InterpretTime(trim(xml::Attribute(reader, "timeAfterSeizure")));
-    project.maximumGap = InterpretTime(trim(xml::Attribute(reader, "maximumGap")));
-    project.maximumBlockLength = InterpretTime(trim(xml::Attribute(reader, "maximumBlockLength")));
+    auto duration = [&reader, &projectFile](const char* name) {
+        return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile));
+    };
+    project.timeBeforeSeizure = duration("timeBeforeSeizure");
+    project.timeAfterSeizure = duration("timeAfterSeizure");
+    project.maximumGap = duration("maximumGap");
+    project.maximumBlockLength = duration("maximumBlockLength");
     project.saveExhaustiveResults = StringToInt(trim(xml::Attribute(reader, "saveExhaustiveResults"))) != 0;
     project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, "saveBreakthroughs"))) != 0;
 
     while (xml::Advance(reader) && xml::Name(reader) != "Project") {
         const std::string name = xml::Name(reader);
         if (name == "DataSources") {
-            ReadDataSources(reader);
+            ReadDataSources(reader, projectFile);
         } else if (name == "ResultsPath") {
             project.resultsPath = trim(xml::ReadValue(reader));
         } else if (name == "InfoPath") {
             project.infoPath = trim(xml::ReadValue(reader));
         } else if (name == "FPRmaxs") {
-            project.FPRmaxs = ReadDoubleVector(trim(xml::ReadValue(reader)));
+            project.FPRmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
             project.constraintType = constrainFPR;
             project.constraints = static_cast<int>(project.FPRmaxs.size());
         } else if (name == "TFWmaxs") {
-            project.TFWmaxs = ReadDoubleVector(trim(xml::ReadValue(reader)));
+            project.TFWmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
             project.constraintType = constrainTFW;
             project.constraints = static_cast<int>(project.TFWmaxs.size());
         } else if (name == "SOPs") {
-            project.SOPs = ReadTimeVector(trim(xml::ReadValue(reader)));
+            project.SOPs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
         } else if (name == "SPHs") {
-            project.SPHs = ReadTimeVector(trim(xml::ReadValue(reader)));
+            project.SPHs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
         } else if (name == "PredictionParameters") {
             ReadPredictionParameters(reader);
         } else if (name == "DataProcessors") {

@@ -253,6 +253,70 @@ TEST(ReadProjectConfig, SettingsThatCannotWorkEndTheRun) {
     EXPECT_EQ(ReadProjectInChild("<Project type=\"AlarmTesting\">\n</Project>").status, 0);
 }
 
+// "1/0" is a legal number text and gives the largest time or an infinite value; later
+// sums with it would overflow, and a range ending there would never end.
+TEST(ReadProjectConfig, SettingsBeyondAHundredYearsOrNotFiniteEndTheRun) {
+    const std::string beyond = " seconds: durations and offsets must lie between -3155760000 and 3155760000 seconds "
+                               "(100 years)!";
+    const std::string notFinite = ": thresholds and constraint values must be finite numbers!";
+    auto source = [](const std::string& thresholds, const std::string& stay = "0") {
+        return "<DataSources>\n<DataSource type=\"A\" name=\"S\">\n<Thresholds stayAboveBelowTime=\"" + stay +
+               "\">" + thresholds + "</Thresholds>\n</DataSource>\n</DataSources>\n";
+    };
+    auto smoother = [](const std::string& window) {
+        return "<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n<Parameter name=\"windowLength\">" +
+               window + "</Parameter>\n</DataProcessor>\n</DataProcessors>\n";
+    };
+    struct Case {
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ProjectXml("", "maximumGap=\"1/0\""),
+         "The setting \"maximumGap\" in proj/project.xml is \"1/0\", which gives 9223372036854775807" + beyond},
+        {ProjectXml("", "timeAfterSeizure=\"-1/0\""),
+         "The setting \"timeAfterSeizure\" in proj/project.xml is \"-1/0\", which gives -9223372036854775808" +
+             beyond},
+        {ProjectXml("", "timeBeforeSeizure=\" 101*365.25d \""),
+         "The setting \"timeBeforeSeizure\" in proj/project.xml is \"101*365.25d\", which gives 3187317600" + beyond},
+        {"<Project type=\"OnlineOptimizing\" maximumBlockLength=\"1/0\">\n</Project>\n",
+         "The setting \"maximumBlockLength\" in proj/project.xml is \"1/0\", which gives 9223372036854775807" +
+             beyond},
+        {ProjectXml("<SOPs>10m 1/0</SOPs>\n"),
+         "The setting \"SOPs\" in proj/project.xml is \"10m 1/0\", which gives 9223372036854775807" + beyond},
+        // Few enough items, but the second lies beyond the bound.
+        {ProjectXml("<SPHs>0:1000000000d:1/0</SPHs>\n"),
+         "The setting \"SPHs\" in proj/project.xml is \"0:1000000000d:1/0\", which gives 86400000000000" + beyond},
+        {ProjectXml(source("0", "1/0")),
+         "The setting \"stayAboveBelowTime\" in proj/project.xml of the data source \"S\" is \"1/0\", which gives "
+         "9223372036854775807" + beyond},
+        {ProjectXml(smoother("1/0")),
+         "The setting \"windowLength\" in proj/project.xml of the MedianSmoother is \"1/0\", which gives "
+         "9223372036854775807" + beyond},
+        {ProjectXml(source("1 1/0")),
+         "The setting \"Thresholds\" in proj/project.xml of the data source \"S\" is \"1 1/0\", which gives inf" +
+             notFinite},
+        {ProjectXml("<FPRmaxs>0.1 -1/0</FPRmaxs>\n"),
+         "The setting \"FPRmaxs\" in proj/project.xml is \"0.1 -1/0\", which gives -inf" + notFinite},
+        {ProjectXml("<TFWmaxs>1/0</TFWmaxs>\n"),
+         "The setting \"TFWmaxs\" in proj/project.xml is \"1/0\", which gives inf" + notFinite},
+        {ProjectXml("<SOPs>10m:10m:1/0</SOPs>\n"),
+         "The setting \"SOPs\" in proj/project.xml is the range \"10m:10m:1/0\", which would hold 15372286728091293 "
+         "items: a range may hold at most 1000000!"},
+        {ProjectXml(source("0:1:1e30")),
+         "The setting \"Thresholds\" in proj/project.xml of the data source \"S\" is the range \"0:1:1e30\", which "
+         "would hold 1e+30 items: a range may hold at most 1000000!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        ExpectError(ReadProjectInChild(c.xml), c.message, Shown::AloneOnBoth);
+    }
+    // The bound itself is allowed, either way.
+    ReadProject(ProjectXml("<SOPs>100*365.25d</SOPs>\n", "maximumGap=\"-3155760000\""));
+    EXPECT_EQ(project.maximumGap, -3155760000);
+    EXPECT_EQ(project.SOPs, vec<long>{3155760000});
+}
+
 // --- features.xml ----------------------------------------------------------------
 
 DataSource Source(const std::string& type) {
@@ -419,6 +483,12 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
         {"not well-formed after a patient", kNoSources, std::nullopt,
          std::string("<Patients>\n  ") + kGoodPatient + "  <Patient number=\"9\">\n</Patients>\n", "", 1,
          "ERROR: Patients config file DIR/patients.xml is not well-formed XML: "},
+        // The reader parses ahead: the fault is thrown by the look at a name.
+        {"malformed name on the root", kNoSources, std::nullopt, "<Patients x:=\"1\">\n</Patients>\n", "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML: Failed to parse QName 'x:'"},
+        {"malformed name on a patient", kNoSources, std::nullopt,
+         "<Patients>\n  <Patient number=\"1\" x:=\"1\">\n  </Patient>\n</Patients>\n", "", 1,
+         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML: Failed to parse QName 'x:'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

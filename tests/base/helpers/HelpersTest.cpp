@@ -183,7 +183,7 @@ std::string RangeMessage(const std::string& text) {
 }
 
 TEST(ReadVectors, ARangeThatCannotReachItsEndEndsTheRun) {
-    const std::string doubles[] = {"0:0:1", "0:-1:1", "0:5e-9:1", "1:0:1"};
+    const std::string doubles[] = {"0:0:1", "0:-1:1", "1:0:1"};
     for (const auto& text : doubles) {
         auto r = RunInChild([&] { ReadDoubleVector(text); });
         ExpectError(r, RangeMessage(text), Shown::AloneOnBoth);
@@ -196,6 +196,37 @@ TEST(ReadVectors, ARangeThatCannotReachItsEndEndsTheRun) {
     // A range that is empty from the start needs no step.
     EXPECT_TRUE(ReadDoubleVector("2:0:1").empty());
     EXPECT_TRUE(ReadTimeVector("2:-1:1").empty());
+}
+
+// A range that would hold more than a million items ends the run before the first
+// is made: "1/0" is the largest time, so such a typo would otherwise fill memory.
+TEST(ReadVectors, ARangeOfMoreThanAMillionItemsEndsTheRun) {
+    struct Case {
+        bool durations;
+        std::string text;
+        std::string items;
+    };
+    const Case cases[] = {
+        {false, "0:1:1e30", "1e+30"},
+        {false, "0:0.5:500000", "1000001"},
+        {true, "0:1:1000000", "1000001"},
+        {true, "10m:10m:1/0", "15372286728091293"},
+        {true, "-1/0:1:1/0", "18446744073709551616"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunInChild([&] {
+            if (c.durations)
+                ReadTimeVector(c.text, "\"SOPs\" in p/project.xml");
+            else
+                ReadDoubleVector(c.text, "\"SOPs\" in p/project.xml");
+        });
+        ExpectError(r, "The setting \"SOPs\" in p/project.xml is the range \"" + c.text + "\", which would hold " +
+                           c.items + " items: a range may hold at most 1000000!",
+                    Shown::AloneOnBoth);
+    }
+    // A million is still fine.
+    EXPECT_EQ(ReadDoubleVector("0:0.5:499999.5").size(), 1000000u);
+    EXPECT_EQ(ReadTimeVector("0:1:999999").size(), 1000000u);
 }
 
 TEST(StringToTime, ReadsLocalTimeAndRollsFieldsOver) {
