@@ -5,6 +5,7 @@
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
+#include "base/TimeBounds.h"
 #include "base/helpers.h"
 #include "base/helpers/FeatureLine.h"
 
@@ -14,6 +15,20 @@ namespace {
 std::string ShortName(const std::string& path, const std::string& extension) {
     const std::string::size_type slash = path.rfind('/');
     return replace(slash == std::string::npos ? path : path.substr(slash + 1), extension, "");
+}
+
+// The earliest time stamp of the file later than `after`, or `otherwise` when it has none.
+time_t NextTimeStampAfter(const std::string& path, time_t after, time_t otherwise) {
+    LineReader file;
+    if (!file.Open(path)) return otherwise;
+    time_t next = otherwise;
+    std::string_view line;
+    while (file.Next(line)) {
+        const char* p = line.data();
+        time_t t;
+        if (featureline::ReadWholeNumber(p, p + line.size(), t) && IsTimeStamp(t) && t > after && t < next) next = t;
+    }
+    return next;
 }
 
 }  // namespace
@@ -46,7 +61,14 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
 
     time_t t = 0;
     double v = 0.0;
-    switch (featureline::ReadFeatureLine(line, before, t, v)) {
+    featureline::LineStatus status = featureline::ReadFeatureLine(line, before, t, v);
+    if (status != featureline::LineStatus::NoTime && !IsTimeStamp(t)) {
+        // No recording has such a time: a problem value on its line, at the nearest time
+        // one can have, so that the sums of the block arithmetic stay in range.
+        t = std::clamp<time_t>(t, 0, kLatestTimeStamp);
+        status = featureline::LineStatus::BadColumns;
+    }
+    switch (status) {
         case featureline::LineStatus::NoTime:
             analyzeLog.error("Found an empty line!");
         case featureline::LineStatus::BadColumns:
@@ -125,6 +147,22 @@ void DataReader::WarnProblem(time_t time, const std::string& fileName, double va
 }
 
 bool DataReader::ReadNextBlock() {
+    DataBlock& block = m_currentDataBlock;
+    // The current block keeps its header and gets the last block's emptied columns.
+    if (block.startTime > 0) m_lastDataBlock.TakeOver(block);
+    block.startOfPeriod = false;
+    for (;;) {
+        switch (ReadBlock()) {
+            case BlockRead::Read: return true;
+            case BlockRead::NoData: return false;
+            case BlockRead::RecordingSkipped:
+                for (vec<double>& column : block.data) column.clear();
+                break;
+        }
+    }
+}
+
+DataReader::BlockRead DataReader::ReadBlock() {
     const DataSource& dataSource = project.dataSources[m_iSource];
     const double minValue = dataSource.minValue;
     const double maxValue = dataSource.maxValue;
@@ -134,17 +172,13 @@ bool DataReader::ReadNextBlock() {
     const int periodCount = static_cast<int>(m_periodsToUse.size());
     const int fileCount = static_cast<int>(m_featureFiles.m_featureFiles.size());
 
-    // The current block keeps its header and gets the last block's emptied columns.
-    if (block.startTime > 0) m_lastDataBlock.TakeOver(block);
-    block.startOfPeriod = false;
-
     // Where to read: a time inside both the current period and the current recording.
     for (;;) {
         while (m_iCurrentPeriod < periodCount && m_periodsToUse[m_iCurrentPeriod].endTime < minStartTime)
             ++m_iCurrentPeriod;
         if (m_iCurrentPeriod >= periodCount) {
             OpenRecording(-1);
-            return false;
+            return BlockRead::NoData;
         }
         const TimePeriod& period = m_periodsToUse[m_iCurrentPeriod];
         if (minStartTime < period.startTime) {
@@ -156,7 +190,7 @@ bool DataReader::ReadNextBlock() {
             ++m_iCurrentFile;
         if (m_iCurrentFile >= fileCount) {
             OpenRecording(-1);
-            return false;
+            return BlockRead::NoData;
         }
         const TimePeriod& recording = m_featureFiles.m_featureFiles[m_iCurrentFile].period;
         minStartTime = std::max({minStartTime, period.startTime, recording.startTime});
@@ -166,6 +200,7 @@ bool DataReader::ReadNextBlock() {
     const FeatureFile& recording = m_featureFiles.m_featureFiles[m_iCurrentFile];
     const TimePeriod& period = m_periodsToUse[m_iCurrentPeriod];
     const time_t sampleDistance = recording.sampleDistance;
+    // A time stamp or period time plus a duration of at most 100 years (see TimeBounds.h).
     time_t maxEndTime =
         std::min({minStartTime + project.maximumBlockLength, recording.period.endTime, period.endTime});
 
@@ -197,7 +232,8 @@ bool DataReader::ReadNextBlock() {
         double value = invalid;
         bool lineInHand = false;
         bool noLine = false;
-        if (time < minStartTime) {
+        const bool atTop = time >= minStartTime;
+        if (!atTop) {
             lineInHand = SkipTo(stream, fileName, before, invalid, minStartTime, recording.period.startTime, time,
                                 lastTime, value);
             noLine = !lineInHand;
@@ -215,6 +251,16 @@ bool DataReader::ReadNextBlock() {
                     time = lastTime;
                     noLine = true;
                     break;
+                }
+                if (first && atTop && time != recording.period.startTime) {
+                    // The first feature's file set the recording's times. A file that starts
+                    // elsewhere would move the block's start to it, and the block would be
+                    // filled up with made-up values from there.
+                    analyzeLog.warning("The time stamps of file " + fileName + " do not meet those of its recording: it starts at " +
+                                       std::to_string(time) + ", the recording at " +
+                                       std::to_string(recording.period.startTime) + " - skipping the recording!");
+                    m_nextStartTime = recording.period.endTime + 1;
+                    return BlockRead::RecordingSkipped;
                 }
             }
             lineInHand = false;
@@ -256,6 +302,8 @@ bool DataReader::ReadNextBlock() {
     }
 
     if (stop) {
+        // Every feature's first line lies at or after minStartTime, and a problem only ever
+        // moves maxEndTime back: no column grows beyond the stretch the block covers.
         long long minSize = (maxEndTime - block.startTime) / sampleDistance + 1;
         if (minSize < 0) minSize = 0;  // the cut lies before the block's start: nothing remains
         for (vec<double>& column : block.data) column.resize(static_cast<std::size_t>(minSize), 0.0);
@@ -266,15 +314,21 @@ bool DataReader::ReadNextBlock() {
     if (m_nextStartTime <= minStartTime) {
         // Only files whose time stamps go back, or files of one recording that disagree on
         // their times, get here; without this the same block would be read again and again.
-        m_nextStartTime = minStartTime + 1;
-        analyzeLog.warning("The time stamps of the recording of file " + recording.filenames[0] +
-                           " do not advance - reading goes on after time " + std::to_string(minStartTime) + "!");
+        // Going on one second later would read the same lines once for every second up to
+        // the next time stamp.
+        m_nextStartTime = NextTimeStampAfter(recording.filenames[0], std::max(minStartTime, block.endTime),
+                                             recording.period.endTime + 1);
+        if (m_iNotAdvancingWarned != m_iCurrentFile) {
+            m_iNotAdvancingWarned = m_iCurrentFile;
+            analyzeLog.warning("The time stamps of the recording of file " + recording.filenames[0] +
+                               " do not advance - reading goes on at time " + std::to_string(m_nextStartTime) + "!");
+        }
     }
 
     analyzeLog.log("Did read file " + std::to_string(block.fileNr + 1) + " of " + std::to_string(fileCount), false);
     analyzeLog.directLog(", start: " + Int32Text(block.startTime) +
                          ", length: " + Int32Text(sampleDistance + block.endTime - block.startTime) + "\n");
-    return true;
+    return BlockRead::Read;
 }
 
 bool DataReader::AreBlocksConnected(DataBlock& previous, DataBlock& current) {
@@ -282,5 +336,6 @@ bool DataReader::AreBlocksConnected(DataBlock& previous, DataBlock& current) {
     if (previous.sampleDistance != current.sampleDistance) return false;
     time_t distance = current.startTime - previous.endTime;
     if (distance < 0) distance = -distance;
+    // Block times are time stamps, and the gap a duration (see TimeBounds.h).
     return distance <= previous.sampleDistance + project.maximumGap;
 }

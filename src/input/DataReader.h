@@ -54,6 +54,8 @@ public:
     vec<TimePeriod> m_periodsToUse;
 
 private:
+    enum class BlockRead { Read, NoData, RecordingSkipped };
+    BlockRead ReadBlock();
     void OpenRecording(int file);
     void Rewind(FeatureStream& stream);
     bool SkipTo(FeatureStream& stream, std::string& filename, int before, double invalid, time_t minStartTime,
@@ -62,4 +64,5 @@ private:
 
     vec<FeatureStream> m_streams;  // one per feature, for recording m_iOpenFile
     int m_iOpenFile = -1;
+    int m_iNotAdvancingWarned = -1;  // the recording whose time stamps were last found not to advance
 };

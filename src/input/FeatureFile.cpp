@@ -7,13 +7,15 @@
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
+#include "base/TimeBounds.h"
 #include "base/helpers/FeatureLine.h"
 
 namespace {
 
+// A time stamp beyond what a recording can have counts as none.
 bool ReadLineTime(std::string_view line, time_t& time) {
     const char* p = line.data();
-    return featureline::ReadWholeNumber(p, p + line.size(), time);
+    return featureline::ReadWholeNumber(p, p + line.size(), time) && IsTimeStamp(time);
 }
 
 // The time stamp of the last line that starts with one, searching back from
@@ -65,7 +67,7 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         in >> first;
         in.ignore(999999, '\n');
         in >> second;
-        if (in.fail()) {
+        if (in.fail() || !IsTimeStamp(first) || !IsTimeStamp(second)) {
             analyzeLog.warning("It was not possible to read enough information of file" + path + "!");
             // Without a sample distance the recording can be neither read nor smoothed.
             analyzeLog.warning("Skipping the recording of file " + path + " because its sample distance is unknown!");

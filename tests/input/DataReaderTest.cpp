@@ -147,10 +147,6 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
     };
     const std::string r1000to1100 = Ramp(1000, 10, 11);
     const std::string r1000to1200 = Ramp(1000, 10, 21);
-    std::vector<double> wrapping;  // values of a file from 10 to 1050
-    for (int k = 1; k <= 105; ++k) wrapping.push_back(k % 100);
-    std::string wrappingFile;
-    for (int k = 1; k <= 110; ++k) wrappingFile += std::to_string(10 * k) + " " + std::to_string(k % 100) + "\n";
 
     const std::vector<Case> cases = {
         {"range ends are good values",
@@ -244,11 +240,30 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
          {{1000, 1000, false, 0, {{0}}}, {1010, 1010, false, 0, {{1}}}, {1020, 1020, false, 0, {{2}}},
           {1030, 1030, false, 0, {{3}}}},
          {}},
-        {"files of one recording that disagree on their times do not make the reader read a block again",
-         {{r1000to1100, wrappingFile}}, {TimePeriod(0, 5000)}, 50,
-         {{10, 60, false, 0, {Values(0, 6), wrapping}}, {1010, 1060, false, 0, Same(2, Values(1, 6))},
-          {1070, 1100, false, 0, Same(2, Values(7, 4))}},
-         {"The time stamps of the recording of file {r0f0} do not advance - reading goes on after time 1000!"}},
+        // Without the skip the block would start at 0 and be filled up with 0.0 from there.
+        {"a feature file that starts before or after its recording skips the recording",
+         {{r1000to1100, "0 5\n"}, {Ramp(1300, 10, 6), Ramp(1320, 10, 4)}, {Ramp(1500, 10, 6), Ramp(1500, 10, 6)}},
+         {TimePeriod(0, 5000)}, 50,
+         {{1500, 1550, false, 2, Same(2, Values(0, 6))}},
+         {"The time stamps of file {r0f1} do not meet those of its recording: it starts at 0, the recording at 1000 - "
+          "skipping the recording!",
+          "The time stamps of file {r1f1} do not meet those of its recording: it starts at 1320, the recording at "
+          "1300 - skipping the recording!"}},
+        // Time stamps that go back send the next block before the one just read; reading
+        // goes on at the next time stamp after the block, not once for every second.
+        {"time stamps that go back: on at the next time stamp, one warning for the recording",
+         {{"100000 1\n114400 2\n114400 3\n50000 4\n128800 5\n128800 6\n60000 7\n143200 8\n"}},
+         {TimePeriod(0, 1000000)}, 86400,
+         {{100000, 114400, false, 0, {{1, 2}}}, {128800, 128800, false, 0, {{5}}},
+          {143200, 143200, false, 0, {{8}}}},
+         {"There is a problem for time 114400 in file {r0f0} (value=3), time=114400, lastTime=114400)",
+          "The time stamps of the recording of file {r0f0} do not advance - reading goes on at time 128800!",
+          "There is a problem for time 128800 in file {r0f0} (value=6), time=128800, lastTime=128800)"}},
+        {"a time stamp beyond 0 ... 2^40 s is a problem value at the nearest time that can be",
+         {{"1000 0\n1010 1\n-9223372036854775808 2\n1030 3\n1040 4\n"}}, {TimePeriod(1000, 1040)}, 50,
+         {{1000, 1010, false, 0, {Values(0, 2)}}, {1030, 1040, false, 0, {Values(3, 2)}}},
+         {"Found a problem in file {r0f0}!",
+          "There is a problem for time 0 in file {r0f0} (value=-1), time=0, lastTime=1010)"}},
     };
 
     for (const Case& c : cases) {
@@ -357,6 +372,19 @@ public:
         : m_recordings(recordings), m_periods(periods), m_next(periods[0].startTime) {}
 
     bool Next(Block& block) {
+        for (;;) {
+            switch (Attempt(block)) {
+                case Outcome::Read: return true;
+                case Outcome::NoData: return false;
+                case Outcome::Skipped: break;
+            }
+        }
+    }
+
+private:
+    enum class Outcome { Read, NoData, Skipped };
+
+    Outcome Attempt(Block& block) {
         const DataSource& ds = project.dataSources[0];
         const double invalid = ds.minValue - 1;
         const int periodCount = static_cast<int>(m_periods.size());
@@ -366,14 +394,14 @@ public:
         bool startOfPeriod = false;
         for (;;) {
             while (m_period < periodCount && m_periods[m_period].endTime < minStart) ++m_period;
-            if (m_period >= periodCount) return false;
+            if (m_period >= periodCount) return Outcome::NoData;
             const TimePeriod& p = m_periods[m_period];
             if (minStart < p.startTime) {
                 minStart = p.startTime;
                 startOfPeriod = true;
             }
             while (m_file < fileCount && m_recordings[m_file].period.endTime < minStart) ++m_file;
-            if (m_file >= fileCount) return false;
+            if (m_file >= fileCount) return Outcome::NoData;
             const TimePeriod& r = m_recordings[m_file].period;
             minStart = std::max({minStart, p.startTime, r.startTime});
             if (p.startTime <= minStart && minStart <= p.endTime && r.startTime <= minStart && minStart <= r.endTime)
@@ -409,6 +437,11 @@ public:
                     noLine = true;
                     break;
                 }
+                // A file read from its top must start where its recording starts.
+                if (first && !inHand && time != rec.period.startTime) {
+                    m_next = rec.period.endTime + 1;
+                    return Outcome::Skipped;
+                }
                 if (newlines == 0) block.start = time;
                 if (time == lastTime || value < ds.minValue || value > ds.maxValue) {
                     maxEnd = lastTime > 0 ? lastTime : minStart;
@@ -443,11 +476,20 @@ public:
         }
         block.end = block.start + (static_cast<time_t>(block.columns[0].size()) - 1) * sd;
         if (m_next == -1) m_next = block.end + 1;
-        if (m_next <= minStart) m_next = minStart + 1;
-        return true;
+        if (m_next <= minStart) {
+            // On at the first feature's next time stamp after the block.
+            const time_t after = std::max(minStart, block.end);
+            time_t next = rec.period.endTime + 1;
+            std::ifstream is(rec.filenames[0]);
+            for (std::string line; std::getline(is, line);) {
+                time_t t;
+                if (std::istringstream(line) >> t && t > after) next = std::min(next, t);
+            }
+            m_next = next;
+        }
+        return Outcome::Read;
     }
 
-private:
     static bool ReadLine(std::istream& is, int before, time_t& time, double& value, double defaultValue) {
         std::string line;
         do {

@@ -54,6 +54,9 @@ TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
         {"largest sample distance", "0 1\n14400 2\n28800 3\n", 0, 28800, 14400},
         {"smallest sample distance", "7 1\n8 2\n", 7, 8, 1},
         {"long file", big, 5000, 9000, 20},
+        // A time stamp no recording can have (beyond 0 ... 2^40 s) counts as none.
+        {"last line far in the past", "1000 1\n1010 2\n1020 3\n-9223372036854775808 4\n", 1000, 1020, 10},
+        {"last line far in the future", "1000 1\n1010 2\n1020 3\n1099511627777 4\n", 1000, 1020, 10},
     };
     for (const Case& c : cases) {
         const std::string path = Write("rec.ft", c.text);
@@ -71,7 +74,8 @@ TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
 
 TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
     const std::vector<std::string> texts = {"", "1000 1\n", "1000 1\n\n\n", "time value\n1000 1\n1010 2\n",
-                                            "1000 1\nvalue 2\n"};
+                                            "1000 1\nvalue 2\n", "-9223372036854775808 1\n-9223372036854775798 2\n",
+                                            "1099511627776 1\n1099511627786 2\n"};
     for (const std::string& text : texts) {
         const std::string bad = Write("bad.ft", text);
         const std::string good = Write("good.ft", "5000 1\n5010 2\n");
