@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <locale>
-#include <sstream>
 #include <string>
 
 #include "base/helpers/FeatureLine.h"
+#include "support/StreamFeatureLine.h"
 
 namespace {
 
 using featureline::LineStatus;
-
-// What the extraction operators of a classic-locale string stream make of the line.
-LineStatus StreamReading(const std::string& line, int before, time_t& time, double& value) {
-    std::istringstream is(line);
-    is.imbue(std::locale::classic());
-    if (!(is >> time)) return LineStatus::NoTime;
-    double ignored;
-    for (int i = 0; i < before; ++i)
-        if (!(is >> ignored)) return LineStatus::BadColumns;
-    if (!(is >> value)) return LineStatus::BadColumns;
-    return LineStatus::Ok;
-}
 
 TEST(FeatureLine, ReadsExactlyWhatTheStreamExtractionReads) {
     const char* lines[] = {

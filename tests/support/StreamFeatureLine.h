@@ -1,0 +1,22 @@
+// The reading of a feature line as the stream extraction operators of a classic-locale
+// string stream do it: what the feature-line parser must agree with.
+#pragma once
+
+#include <ctime>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "base/helpers/FeatureLine.h"
+
+inline featureline::LineStatus StreamReading(const std::string& line, int before, time_t& time, double& value) {
+    using featureline::LineStatus;
+    std::istringstream is(line);
+    is.imbue(std::locale::classic());
+    if (!(is >> time)) return LineStatus::NoTime;
+    double ignored;
+    for (int i = 0; i < before; ++i)
+        if (!(is >> ignored)) return LineStatus::BadColumns;
+    if (!(is >> value)) return LineStatus::BadColumns;
+    return LineStatus::Ok;
+}
