@@ -282,6 +282,9 @@ DataReader::BlockRead DataReader::ReadBlock() {
                 }
                 if (!found) m_nextStartTime = recording.period.endTime + 1;
                 stop = true;
+                // The good line lies past the new end, unless the time stamps went back: it
+                // belongs to the next block either way, never to this one (from before its start).
+                break;
             } else {
                 if (newlines > 0 && time - lastTime > sampleDistance + 1)
                     analyzeLog.error("The sample distance in file " + fileName + " is not constant!");

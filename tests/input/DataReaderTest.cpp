@@ -259,6 +259,14 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
          {"There is a problem for time 114400 in file {r0f0} (value=3), time=114400, lastTime=114400)",
           "The time stamps of the recording of file {r0f0} do not advance - reading goes on at time 128800!",
           "There is a problem for time 128800 in file {r0f0} (value=6), time=128800, lastTime=128800)"}},
+        // Going on with a good line whose time went back would start the block before its
+        // recording and fill it up with 0.0 from there.
+        {"after a problem a feature's block ends, also when the next good line goes back",
+         {{Ramp(1000, 10, 11), "1000 200\n500 3\n510 4\n"}}, {TimePeriod(0, 5000)}, 50,
+         {{1000, 1000, false, 0, {{0}, {0.0}}}, {1010, 1000, false, 0, {{}, {}}}},
+         {"There is a problem for time 1000 in file {r0f1} (value=200), time=1000, lastTime=0)",
+          "The time stamps of the recording of file {r0f0} do not advance - reading goes on at time 1010!",
+          "There is a problem for time 510 in file {r0f1} (value=4), time=510, lastTime=510)"}},
         {"a time stamp beyond 0 ... 2^40 s is a problem value at the nearest time that can be",
          {{"1000 0\n1010 1\n-9223372036854775808 2\n1030 3\n1040 4\n"}}, {TimePeriod(1000, 1040)}, 50,
          {{1000, 1010, false, 0, {Values(0, 2)}}, {1030, 1040, false, 0, {Values(3, 2)}}},
@@ -457,6 +465,7 @@ private:
                     }
                     if (!found) m_next = rec.period.endTime + 1;
                     stop = true;
+                    break;
                 } else {
                     EXPECT_LE(time - lastTime, newlines > 0 ? sd + 1 : time - lastTime);
                     block.columns.back().push_back(value);
