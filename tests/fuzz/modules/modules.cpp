@@ -40,6 +40,11 @@ struct ModuleCall {
 const ModuleCall kModules[] = {
     {"salvek", {Shape::Matrix, Shape::Vector}},
     {"zaviro", {Shape::Vector, Shape::Scalar, Shape::Vector}},
+    {"fennick", {Shape::Matrix, Shape::Vector, Shape::Vector, Shape::Vector}},
+    {"lumbrit", {Shape::File}},
+    {"hestrin", {Shape::File}},
+    {"pelquin", {Shape::Matrix, Shape::Vector}},
+    {"corvath", {Shape::Matrix, Shape::Vector, Shape::Scalar, Shape::Scalar}},
 };
 
 // Reads the input from the front; an exhausted input reads as zeros.
