@@ -158,6 +158,15 @@ mexhost::Array NextArgument(Bytes& in, Shape shape, ScratchDir& scratch, int ind
     return mexhost::matrix(m, n, NextValues(in, m * n));
 }
 
+}  // namespace
+
+// Our host's memory is finite like any host's: an array beyond a gigabyte is refused with
+// its "Out of memory" error, which is how a call asking for 128 GB ends in MATLAB too,
+// instead of ending the fuzzer.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
+
+namespace {
+
 mexhost::Module& Load(const std::string& name) {
     static std::map<std::string, std::unique_ptr<mexhost::Module> > loaded;
     std::unique_ptr<mexhost::Module>& module = loaded[name];
