@@ -45,6 +45,11 @@ const ModuleCall kModules[] = {
     {"hestrin", {Shape::File}},
     {"pelquin", {Shape::Matrix, Shape::Vector}},
     {"corvath", {Shape::Matrix, Shape::Vector, Shape::Scalar, Shape::Scalar}},
+    {"bexolt", {Shape::Scalar}},
+    {"tirvel", {Shape::Scalar, Shape::Scalar, Shape::Scalar}},
+    {"quorbin", {Shape::Matrix, Shape::Vector, Shape::Scalar, Shape::Scalar, Shape::Scalar}},
+    {"mondrel", {Shape::Vector, Shape::Vector, Shape::Vector}},
+    {"drovask", {Shape::Vector, Shape::Vector, Shape::Vector}},
 };
 
 // Reads the input from the front; an exhausted input reads as zeros.
