@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -166,9 +167,13 @@ mexhost::Array NextArgument(Bytes& in, Shape shape, ScratchDir& scratch, int ind
 }  // namespace
 
 // Our host's memory is finite like any host's: an array beyond a gigabyte is refused with
-// its "Out of memory" error, which is how a call asking for 128 GB ends in MATLAB too,
-// instead of ending the fuzzer.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
+// its "Out of memory" error, and a module's own allocation beyond it throws std::bad_alloc,
+// which is how a call asking for 16 GB ends in MATLAB too. AddressSanitizer would end the
+// fuzzer instead (its operator new never throws), so new is this program's own, on malloc.
+constexpr std::size_t kMostBytes = std::size_t(1) << 30;
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:alloc_dealloc_mismatch=0";
+}
 
 namespace {
 
@@ -207,3 +212,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+void* operator new(std::size_t size) {
+    void* p = size <= kMostBytes ? std::malloc(size == 0 ? 1 : size) : nullptr;
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
