@@ -51,6 +51,11 @@ const ModuleCall kModules[] = {
     {"quorbin", {Shape::Matrix, Shape::Vector, Shape::Scalar, Shape::Scalar, Shape::Scalar}},
     {"mondrel", {Shape::Vector, Shape::Vector, Shape::Vector}},
     {"drovask", {Shape::Vector, Shape::Vector, Shape::Vector}},
+    {"kintral", {Shape::Scalar, Shape::Vector}},
+    {"wopsel", {Shape::Scalar, Shape::Vector}},
+    {"baker", {Shape::Scalar, Shape::Vector}},
+    {"yarnik", {Shape::Scalar, Shape::Scalar}},
+    {"stressgrad", {Shape::Matrix, Shape::Vector, Shape::Vector, Shape::Vector}},
 };
 
 // Reads the input from the front; an exhausted input reads as zeros.
