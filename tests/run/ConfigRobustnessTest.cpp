@@ -3,8 +3,13 @@
 // with one of its files cut short or damaged; the seeds are fixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
@@ -42,23 +47,53 @@ std::string Mutate(const std::string& text, std::mt19937& rng) {
     return s;
 }
 
-TEST(ConfigRobustness, DamagedExampleFilesEndTheRunWithAMessage) {
+const char* const kFiles[] = {"project.xml", "features.xml", "patients.xml", "info/pat1.seizures"};
+constexpr unsigned kFileCount = std::size(kFiles);
+constexpr unsigned kSeeds = 160;
+constexpr unsigned kSeedsPerBatch = 40;
+
+// Seed s damages kFiles[s % 4]; the seeds of one file are run in batches, so that
+// the batches can run side by side.
+struct Batch {
+    unsigned file;
+    unsigned firstSeed, lastSeed;
+};
+
+std::vector<Batch> Batches() {
+    std::vector<Batch> batches;
+    for (unsigned first = 1; first <= kSeeds; first += kSeedsPerBatch)
+        for (unsigned file = 0; file < kFileCount; ++file)
+            batches.push_back({file, first, std::min(first + kSeedsPerBatch - 1, kSeeds)});
+    return batches;
+}
+
+std::string BatchName(const ::testing::TestParamInfo<Batch>& info) {
+    std::string name = kFiles[info.param.file];
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + "_seeds_" + std::to_string(info.param.firstSeed) + "_to_" + std::to_string(info.param.lastSeed);
+}
+
+class ConfigRobustness : public ::testing::TestWithParam<Batch> {};
+
+TEST_P(ConfigRobustness, DamagedExampleFileEndsTheRunWithAMessage) {
+    const Batch& batch = GetParam();
     ScratchDir dir;
     const fs::path copy = fs::path(dir.Path()) / "examples/demo";
     fs::create_directories(copy);
     for (const char* part : {"project.xml", "features.xml", "patients.xml", "info", "features"})
         fs::copy(fs::path(CALVORIN_SOURCE_DIR) / "examples/demo" / part, copy / part, fs::copy_options::recursive);
 
-    const char* files[] = {"project.xml", "features.xml", "patients.xml", "info/pat1.seizures"};
-    for (unsigned seed = 1; seed <= 160; ++seed) {
+    const std::string file = (copy / kFiles[batch.file]).string();
+    const std::string original = ScratchDir::Read(file);
+    for (unsigned seed = batch.firstSeed; seed <= batch.lastSeed; ++seed) {
+        if (seed % kFileCount != batch.file) continue;
         std::mt19937 rng(seed);
-        const std::string file = (copy / files[seed % 4]).string();
-        const std::string original = ScratchDir::Read(file);
         const std::string damaged = Mutate(original, rng);
         ScratchDir::Write(file, damaged);
 
         const ChildResult r = RunProgram({CALVORIN_EXE, "examples/demo"}, dir.Path(), 60);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + files[seed % 4] + ":\n" + damaged);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + kFiles[batch.file] + ":\n" + damaged);
         EXPECT_TRUE(r.exited) << "signal " << r.status << "\n" << r.err;
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
         if (r.status == 1) {
@@ -70,5 +105,7 @@ TEST(ConfigRobustness, DamagedExampleFilesEndTheRunWithAMessage) {
         if (::testing::Test::HasFailure()) break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ConfigRobustness, ::testing::ValuesIn(Batches()), BatchName);
 
 }  // namespace
