@@ -171,13 +171,16 @@ mexhost::Array NextArgument(Bytes& in, Shape shape, ScratchDir& scratch, int ind
 
 }  // namespace
 
-// Our host's memory is finite like any host's: an array beyond a gigabyte is refused with
-// its "Out of memory" error, and a module's own allocation beyond it throws std::bad_alloc,
-// which is how a call asking for 16 GB ends in MATLAB too. AddressSanitizer would end the
-// fuzzer instead (its operator new never throws), so new is this program's own, on malloc.
-constexpr std::size_t kMostBytes = std::size_t(1) << 30;
+// Our host's memory is finite like any host's: an array beyond 256 MB is refused with its
+// "Out of memory" error, and a module's own allocation beyond it throws std::bad_alloc,
+// which is how a call asking for 16 GB ends in MATLAB too. The limit is low enough that
+// filling the largest array allowed stays far within a run's time limit under the sanitizers
+// (a gigabyte-sized yarnik list took over 30 s on a loaded machine). AddressSanitizer
+// would end the fuzzer instead (its operator new never throws), so new is this program's
+// own, on malloc.
+constexpr std::size_t kMostBytes = std::size_t(1) << 28;
 extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:max_allocation_size_mb=1024:alloc_dealloc_mismatch=0";
+    return "allocator_may_return_null=1:max_allocation_size_mb=256:alloc_dealloc_mismatch=0";
 }
 
 namespace {
