@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "config/AnalysisProject.h"
 #include "evaluation/Breakthroughs.h"
 #include "base/helpers.h"
@@ -111,4 +112,10 @@ void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
                 }
             }
     }
+}
+
+void OfflinePredictionAnalyzer::CategorizeAllAlarms() {
+    analyzeLog.log("Starting categorization...");
+    for (BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block);
+    analyzeLog.log("Finished categorization!");
 }

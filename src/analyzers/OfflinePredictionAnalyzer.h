@@ -34,6 +34,9 @@ public:
     // window), and passes over those that follow a booked alarm within its
     // SPH, SOP and time after seizure. Needs ResetAnalysisTime first.
     void CategorizeAlarms(BreakthroughBlock& bTBlock);
+    // CategorizeAlarms for every crossing block in the order they were read, with
+    // the log lines that frame the step.
+    void CategorizeAllAlarms();
 
 protected:
     // Shapes m_analysisTime like the entire set of the results' data source, with

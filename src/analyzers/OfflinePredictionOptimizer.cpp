@@ -34,9 +34,7 @@ void OfflinePredictionOptimizer::FinishAnalysis() {
         ResizeResults();
         AnalysePeriods();
         FillResults();
-        analyzeLog.log("Starting categorization...");
-        for (BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block);
-        analyzeLog.log("Finished categorization!");
+        CategorizeAllAlarms();
     };
     steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
     steps.chooseFeatures = [this] { OptimizeFeatures(); };

@@ -13,6 +13,7 @@
 
 #include "config/AnalysisProject.h"
 #include "evaluation/Breakthroughs.h"
+#include "evaluation/OptimizerPipeline.h"
 #include "input/DataBlock.h"
 #include "config/Patient.h"
 #include "base/Period.h"
@@ -56,6 +57,43 @@ public:
 protected:
     const DataSource& Source() const { return project.dataSources[m_results->source]; }
 
+    // Blocks are replayed many at a time, each system taking them in a row: a
+    // system, its parameter and the end of its alarm lists then stay at hand from
+    // one alarm to the next instead of being fetched again for every block, which
+    // with many combinations costs more than the alarms themselves. A batch ends
+    // once its crossing lists hold m_replayCrossings times. ReplayWhenBatchIsFull
+    // counts the block that AddNewBreakthroughs just appended; ReplayNewBlocks
+    // replays the rest once after the last block.
+    void ReplayWhenBatchIsFull() {
+        if (m_results->breakThroughBlocks.empty()) return;
+        for (const BreakThroughs& feature : m_results->breakThroughBlocks.back().data)
+            for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
+        if (m_pendingCrossings >= m_replayCrossings) ReplayNewBlocks();
+    }
+    void ReplayNewBlocks() {
+        m_pendingCrossings = 0;
+        auto& crossings = m_results->breakThroughBlocks;
+        const std::size_t blocks = crossings.size();
+        ProcessSignals(m_replayedBlocks, blocks);
+        // Once replayed, the crossing lists only serve an analyzer that writes or
+        // combines them; otherwise their memory goes to the bookings that follow.
+        if (!KeepsCrossings())
+            for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
+        m_replayedBlocks = blocks;
+    }
+    virtual bool KeepsCrossings() const { return false; }
+    // After the last block: the blocks still waiting are replayed, the inter-ictal
+    // time and the seizures that can be predicted worked out, the bookings that do
+    // not count dropped, and every parameter gets its seizure count and
+    // inter-ictal time.
+    void FinishReplay() {
+        ReplayNewBlocks();
+        FindIIPandPS();
+        RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+        StampSeizuresAndInterIctalTime(*m_results);
+    }
+    std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
+
     const Patient& m_patient;
     PredictionResults<P>* m_results;
     PredictionSystemSet<S> m_predictionSystems;
@@ -78,6 +116,8 @@ private:
     static bool RisesStrictly(const AlarmList& alarms);
 
     std::vector<long> m_joined;  // alarms of one feature and threshold over the blocks of a batch
+    std::size_t m_replayedBlocks = 0;
+    std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 };
 
 template <class S, class P>

@@ -37,29 +37,11 @@ public:
     void WriteResults(bool withTimes);
 
 protected:
-    std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
+    // The crossing lists serve the breakthroughs file and the combined step after
+    // their replay.
+    bool KeepsCrossings() const override { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
 
 private:
-    // Blocks are replayed many at a time, each system taking them in a row: a
-    // system, its parameter and the end of its alarm lists then stay at hand from
-    // one alarm to the next instead of being fetched again for every block, which
-    // with many combinations costs more than the alarms themselves. A batch ends
-    // once its crossing lists hold m_replayCrossings times.
-    void ReplayNewBlocks() {
-        m_pendingCrossings = 0;
-        auto& crossings = this->m_results->breakThroughBlocks;
-        const std::size_t blocks = crossings.size();
-        this->ProcessSignals(m_replayedBlocks, blocks);
-        // Once replayed, the crossing lists only serve the breakthroughs file or the
-        // combined step; otherwise their memory goes to the bookings that follow.
-        if (!KeepsCrossings())
-            for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
-        m_replayedBlocks = blocks;
-    }
-    static bool KeepsCrossings() { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
-    std::size_t m_replayedBlocks = 0;
-    std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
-
     // Beside the results, like the period files: one that cannot be opened is
     // reported and the run goes on.
     void WriteBreakthroughs(const std::string& filename);
@@ -98,21 +80,14 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, D
     analyzeLog.log("AnalyzeNewBlock!");
     this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
     analyzeLog.log("Processing signals");
-    for (const BreakThroughs& feature : this->m_results->breakThroughBlocks.back().data)
-        for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
-    if (m_pendingCrossings >= m_replayCrossings) ReplayNewBlocks();
+    this->ReplayWhenBatchIsFull();
     analyzeLog.log("Processed signals");
 }
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
-    steps.prepare = [this] {
-        ReplayNewBlocks();
-        this->FindIIPandPS();
-        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
-        StampSeizuresAndInterIctalTime(*this->m_results);
-    };
+    steps.prepare = [this] { this->FinishReplay(); };
     steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
     steps.chooseFeatures = [this] { OptimizeFeatures(); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
