@@ -17,35 +17,14 @@ ExpectedRecord Expect(double FPRmax, const std::string& feature, double threshol
     return {10, 20, FPRmax, 1, 790, feature, threshold, corrects, incorrects, FPR, sensitivity, times};
 }
 
-// Features f0 and f1 with the thresholds 5 and 8, FPRmax 1 and 10. One
-// seizure [500, 510] in one complete period [0, 900] read at 10 s per sample:
-// inter-ictal time [0, 460] and [570, 900] (790 s), the seizure used.
-class OfflinePredictionOptimizerTest : public ::testing::Test {
+class OfflinePredictionOptimizerTest : public OfflineRun {
 protected:
-    void SetUp() override {
-        SetOfflineProject({"f0", "f1"}, {5, 8});
-        project.FPRmaxs = {1.0, 10.0};
-        project.constraints = 2;
-
-        patient.realSeizures = {TimePeriod(500, 510)};
-        patient.excludePeriods = {TimePeriod(10, 20)};
-        patient.includePeriods = {TimePeriod(0, 1000)};
-        patient.sampleDistance = 10;
-        results.source = 0;
-        results.dir = scratch.Dir();
-    }
-    void TearDown() override { ResetProject(); }
-
     // Reads one block [0, 900] whose feature f0 has the value `peak` at the given
     // samples and 0 elsewhere, and f1 stays 0; then finishes.
     void Run(const std::vector<size_t>& peaks, double peak) {
         OfflinePredictionOptimizer optimizer(patient, &results);
         optimizer.StartAnalysis();
-        DataBlock empty, block;
-        block.startTime = 0;
-        block.endTime = 900;
-        block.sampleDistance = 10;
-        block.data.assign(2, vec<double>(91, 0.0));
+        DataBlock empty, block = Block();
         for (size_t i : peaks) block.data[0][i] = peak;
         DataBlock single = block;
         single.endTime = 0;
@@ -55,10 +34,6 @@ protected:
         results.completePeriods = {TimePeriod(0, 900)};
         optimizer.FinishAnalysis();
     }
-
-    ScratchDir scratch;
-    Patient patient;
-    PredictionResults<Parameter> results;
 };
 
 TEST_F(OfflinePredictionOptimizerTest, ChoosesTheBestThresholdAndFeaturePerFPRmax) {

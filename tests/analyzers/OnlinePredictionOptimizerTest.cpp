@@ -6,59 +6,14 @@
 #include <vector>
 
 #include "analyzers/OnlinePredictionOptimizer.h"
-#include "support/ConfigFiles.h"
+#include "support/ChildProcess.h"
 #include "support/LogMessages.h"
+#include "support/OnlineRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-class OnlineOptimizer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetProject();
-        DataSource ds;
-        ds.type = "SIM";
-        Feature f1, f2;
-        f1.m_sAbbreviation = "f1";
-        f2.m_sAbbreviation = "f2";
-        ds.featureSet = {f1, f2};
-        ds.thresholds = {2.5, 5};
-        project.dataSources.push_back(ds);
-        project.SPHs = {10};
-        project.SOPs = {20};
-        project.timeAfterSeizure = 30;
-        project.FPRmaxs = {10};
-        project.constraints = 1;
-        results.source = 0;
-        results.dir = scratch.Dir();
-        patient.realSeizures = {{1300, 1310}};
-        patient.includePeriods = {{900, 1999}};
-        patient.excludePeriods = {{2000, 2100}};
-    }
-    void TearDown() override { ResetProject(); }
-
-    // One block of 100 samples 10 s apart from 1000 on; f1 rises above 2.5 just
-    // before 1280 and 1510, f2 above 2.5 just before 1300 and above 5 just before 1310.
-    static DataBlock Block() {
-        DataBlock b;
-        b.startTime = 1000;
-        b.sampleDistance = 10;
-        b.endTime = 1990;
-        b.fileNames = {"rec1", "rec1"};
-        b.data.assign(2, vec<double>(100, 0.0));
-        b.data[0][28] = 3;
-        b.data[0][51] = 3;
-        b.data[1][30] = 3;
-        b.data[1][31] = 6;
-        return b;
-    }
-
-    std::string Read(const std::string& name) const { return ScratchDir::Read(scratch.File(name)); }
-
-    ScratchDir scratch;
-    Patient patient;
-    PredictionResults<Parameter> results;
-};
+class OnlineOptimizer : public OnlineRun {};
 
 TEST_F(OnlineOptimizer, StartSizesTheResultsAndStampsEveryCombination) {
     project.SPHs = {10, 30};
