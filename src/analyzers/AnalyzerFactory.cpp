@@ -1,7 +1,9 @@
 #include "analyzers/AnalyzerFactory.h"
 
 #include "analyzers/OfflinePredictionOptimizer.h"
+#include "analyzers/OfflinePredictionTester.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
+#include "analyzers/OnlinePredictionTester.h"
 #include "base/Log.h"
 #include "evaluation/ParameterDovid.h"
 #include "evaluation/PredictionSystem.h"
@@ -35,6 +37,11 @@ std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& pa
     switch (type) {
         case OfflineOptimizing:
             return std::make_unique<OfflinePredictionOptimizer>(patient, As<Parameter>(results));
+        case OfflineTesting:
+            return std::make_unique<OfflinePredictionTester>(patient, As<Parameter>(results));
+        case OnlineTesting:
+            return std::make_unique<OnlinePredictionTester<PredictionSystem, Parameter> >(patient,
+                                                                                          As<Parameter>(results));
         case OnlineOptimizing:
         case CombinedOptimizingOr:
         case CombinedOptimizingAnd:

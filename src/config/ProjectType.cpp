@@ -13,11 +13,11 @@ using enum AcceptedConstraints;
 constexpr std::array<ProjectTypeRow, 15> kRows{{
     // type                         configuration text               param  driving         kept   comb   direct constraints
     {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes},
-    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, Any},
+    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, SomeFPRmaxes},
     {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any},
     {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any},
     {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any},
-    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, Any},
+    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, SomeFPRmaxes},
     {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any},
     {Online,                        "",                              Plain, None,           false, false, false, Any},
     {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, Any},
