@@ -1,7 +1,8 @@
 // Time and peak memory of a whole "OnlineOptimizing" run on a synthetic project,
 // next to reading and smoothing the same files alone (warm page cache), for a
-// typical and a large project. Generated data live under /tmp (or --data-dir) and
-// are reused while the options stay the same.
+// typical and a large project; and of an "OnlineTesting" run of the same project
+// on the best thresholds that the optimizing run stored. Generated data live under
+// /tmp (or --data-dir) and are reused while the options stay the same.
 //
 //   online_optimizing_bench [--data-dir DIR] [--only typical|large] [--runs N]
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -118,16 +121,38 @@ Measure InChild(const std::function<void()>& fn) {
 
 // The best of several runs of each, taken in turns: on a shared machine the speed
 // drifts over minutes, and a ratio of runs far apart in time would measure that.
-std::pair<Measure, Measure> BestOfEach(int runs, const std::function<void()>& first,
-                                       const std::function<void()>& second) {
-    Measure best[2];
+// Stops at the first run that fails, which then stands for all.
+std::vector<Measure> BestOfEach(int runs, const std::vector<std::function<void()> >& fns) {
+    std::vector<Measure> best(fns.size());
     for (int i = 0; i < runs; ++i)
-        for (int k = 0; k < 2; ++k) {
-            const Measure m = InChild(k == 0 ? first : second);
-            if (!m.ok) return {m, m};
+        for (size_t k = 0; k < fns.size(); ++k) {
+            const Measure m = InChild(fns[k]);
+            if (!m.ok) return std::vector<Measure>(fns.size(), m);
             if (i == 0 || m.seconds < best[k].seconds) best[k] = m;
         }
-    return {best[0], best[1]};
+    return best;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of the project's configuration beside it whose type is "OnlineTesting":
+// it reads its data and the stored best thresholds where the original does.
+std::string WriteTestingProject(const std::string& dir) {
+    const std::string testing = dir + "-testing";
+    std::filesystem::create_directories(testing);
+    for (const char* name : {"features.xml", "patients.xml"})
+        std::filesystem::copy_file(dir + "/" + name, testing + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::string project = ReadText(dir + "/project.xml");
+    const std::string from = "type=\"OnlineOptimizing\"";
+    project.replace(project.find(from), from.size(), "type=\"OnlineTesting\"");
+    synthetic::WriteText(testing + "/project.xml", project);
+    return testing;
 }
 
 }  // namespace
@@ -152,15 +177,17 @@ int main(int argc, char** argv) {
         const std::string dir = dataDir + "/" + s.name;
         const SyntheticProject p = PrepareSyntheticProject(Options(s, dir));
         WriteSyntheticProjectFile(dir, {0, 60, s.SPHs, s.SOPs, QuantileThresholds(p, s.thresholds)});
+        const std::string testingDir = WriteTestingProject(dir);
         WarmCache(p);
-        const auto [read, whole] = BestOfEach(
-            runs,
-            [&] {
-                UseSyntheticDataSource(p, 0);
-                ReadAndSmooth(p, 60);
-            },
-            [&] { af.Start(dir); });
-        if (!read.ok || !whole.ok) {
+        // The optimizing run comes first in every turn: it stores the best
+        // thresholds that the testing run reads.
+        const std::vector<Measure> m = BestOfEach(runs, {[&] {
+                                                             UseSyntheticDataSource(p, 0);
+                                                             ReadAndSmooth(p, 60);
+                                                         },
+                                                         [&] { af.Start(dir); }, [&] { af.Start(testingDir); }});
+        const Measure &read = m[0], &whole = m[1], &testing = m[2];
+        if (!read.ok || !whole.ok || !testing.ok) {
             std::fprintf(stderr, "%s: a run failed\n", s.name);
             return 1;
         }
@@ -176,6 +203,8 @@ int main(int argc, char** argv) {
                     whole.peakKilobytes / 1024.0);
         std::printf("  reading is %.0f%% of the run; run / reading = %.2f (target <= 2)\n",
                     100.0 * read.seconds / whole.seconds, whole.seconds / read.seconds);
+        std::printf("  whole OnlineTesting run:     %.2f s, peak %.0f MB; testing / optimizing = %.2f (target <= 1.1)\n",
+                    testing.seconds, testing.peakKilobytes / 1024.0, testing.seconds / whole.seconds);
     }
     return 0;
 }
