@@ -2,7 +2,8 @@
 # Fuzzes one target of tests/fuzz for a time budget:
 #
 #   scripts/fuzz.sh TARGET SECONDS     (TARGET: project_xml, features_xml, patients_xml,
-#                                       periods_file, feature_file, feature_line, modules)
+#                                       periods_file, feature_file, stored_thresholds,
+#                                       feature_line, modules)
 #
 # Builds build/fuzz with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs the target on a working corpus in build/fuzz/corpus/TARGET, seeded from the
