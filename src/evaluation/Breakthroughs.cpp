@@ -164,6 +164,86 @@ void FindBreakthroughs(const DataBlock& block, const DataSource& dataSource, Bre
     }
 }
 
+void FindRisesAboveMedian(const DataBlock& data, const DataBlock& median, const DataSource& dataSource,
+                          BreakthroughBlock& out) {
+    out.CopyInformationFrom(data);
+    const std::size_t F = dataSource.featureSet.size();
+    const std::size_t T = dataSource.thresholds.size();
+    out.data.assign(F, BreakThroughs());
+    for (auto& b : out.data) b.times.assign(T, AlarmList());
+
+    const std::size_t S = static_cast<std::size_t>(std::max<time_t>(0, dataSource.stayAboveBelowTime));
+    std::size_t dataOff = 0, medOff = 0;
+    if (data.sampleDistance > 0) {
+        if (median.startTime > data.startTime)
+            dataOff = static_cast<std::size_t>((median.startTime - data.startTime) / data.sampleDistance);
+        else if (median.startTime < data.startTime)
+            medOff = static_cast<std::size_t>((data.startTime - median.startTime) / data.sampleDistance);
+    }
+
+    // The thresholds ascending. Since x + m rounds monotonically in x, the levels that
+    // a sample lies above form a prefix of them: a pair is described by the length of
+    // that prefix, and a rise at pair i passes the levels from the prefix of pair
+    // i - 1 up to the shortest prefix among pair i and the pairs that confirm it.
+    std::vector<std::pair<double, std::size_t> > sorted;
+    for (std::size_t t = 0; t < T; ++t) sorted.emplace_back(dataSource.thresholds[t], t);
+    std::sort(sorted.begin(), sorted.end());
+
+    std::vector<std::size_t> above;      // prefix length per pair
+    std::vector<char> unordered;         // a pair with a value that is not a number
+    std::vector<std::size_t> confirmed;  // shortest prefix among pairs i .. i + S
+    std::deque<std::size_t> window;
+    std::vector<std::pair<std::size_t, long> > hits;
+    std::vector<std::size_t> perThreshold(T);
+    for (std::size_t f = 0; f < F; ++f) {
+        const vec<double>& d = data.data[f];
+        const vec<double>& m = median.data[f];
+        // Both columns must hold the pair and the samples that confirm it.
+        const std::size_t pairs = std::min(m.size() > medOff ? m.size() - medOff : 0,
+                                           d.size() > dataOff ? d.size() - dataOff : 0);
+        if (pairs < S + 2) continue;
+        above.resize(pairs);
+        unordered.assign(pairs, 0);
+        std::size_t level = 0;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const double dv = d[i + dataOff];
+            const double mv = m[i + medOff];
+            // Not a number lies neither above a level nor at or below it.
+            if (std::isnan(dv) || std::isnan(mv)) unordered[i] = 1;
+            while (level < T && dv > sorted[level].first + mv) ++level;
+            while (level > 0 && !(dv > sorted[level - 1].first + mv)) --level;
+            above[i] = level;
+        }
+        const std::size_t last = pairs - 1 - S;  // the last pair whose confirmation lies in the block
+        if (S == 0) {
+            confirmed.assign(above.begin(), above.end());
+        } else {
+            confirmed.assign(last + 1, 0);
+            window.clear();
+            for (std::size_t j = 0; j < pairs; ++j) {
+                while (!window.empty() && above[window.back()] >= above[j]) window.pop_back();
+                window.push_back(j);
+                if (j < S) continue;
+                const std::size_t i = j - S;
+                while (window.front() < i) window.pop_front();
+                confirmed[i] = above[window.front()];
+            }
+        }
+        hits.clear();
+        for (std::size_t i = 1; i <= last; ++i) {
+            if (confirmed[i] <= above[i - 1] || unordered[i - 1]) continue;
+            const long time =
+                static_cast<long>(median.startTime + static_cast<time_t>(i + medOff - 1) * median.sampleDistance);
+            for (std::size_t k = above[i - 1]; k < confirmed[i]; ++k) hits.emplace_back(sorted[k].second, time);
+        }
+        std::fill(perThreshold.begin(), perThreshold.end(), 0);
+        for (const auto& h : hits) ++perThreshold[h.first];
+        vec<AlarmList>& times = out.data[f].times;
+        for (std::size_t t = 0; t < T; ++t) times[t].reserve(perThreshold[t]);
+        for (const auto& [t, time] : hits) times[t].push_back(time);
+    }
+}
+
 std::ostream& operator<<(std::ostream& os, const BreakthroughBlock& bTB) {
     const DataSource& dataSource = project.dataSources[bTB.source];
     for (std::uint32_t f = 0; f < bTB.data.size(); ++f) {

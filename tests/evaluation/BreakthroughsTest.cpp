@@ -93,6 +93,51 @@ TEST(FindBreakthroughs, AgreesWithTheSampleBySampleRuleOnRandomData) {
     }
 }
 
+// The difference rule written out pair by pair: data sample i + dataOff and median
+// value i + medOff belong to one time.
+AlarmList RiseReference(const vec<double>& d, const vec<double>& m, double x, long S, long dataOff, long medOff,
+                        time_t medianStart, time_t sd) {
+    AlarmList out;
+    const long nm = static_cast<long>(m.size());
+    for (long i = 1; i + medOff < nm; ++i) {
+        const long j = i + dataOff, k = i + medOff;
+        if (!(d[j] > x + m[k] && d[j - 1] <= x + m[k - 1]) || k + S > nm - 1) continue;
+        bool ok = true;
+        for (long q = 1; q <= S; ++q) ok = ok && d[j + q] > x + m[k + q];
+        if (ok) out.push_back(medianStart + (k - 1) * sd);
+    }
+    return out;
+}
+
+TEST(FindRisesAboveMedian, AgreesWithThePairByPairRuleWhereverTheMedianStarts) {
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> level(-6, 6);
+    // Rises for every sign, equal thresholds apart, levels a sample can sit on exactly.
+    const vec<double> thresholds = {0.0, -1.0, 0.5, 2.0, -0.5, 1.0, 0.5, -3.0};
+    for (int round = 0; round < 300; ++round) {
+        const long S = round % 4;
+        const long n = 1 + static_cast<long>(rng() % 50);
+        // A later median (a fresh window), an earlier one (a window carried on) or the same start.
+        long dataOff = 0, medOff = 0;
+        if (round % 3 == 1) dataOff = static_cast<long>(rng() % n);
+        if (round % 3 == 2) medOff = static_cast<long>(rng() % 6);
+        vec<double> d(n), m(n - dataOff + medOff);
+        for (auto& v : d) v = level(rng) * 0.5;
+        for (auto& v : m) v = level(rng) * 0.25;
+        if (round % 11 == 0) d[rng() % d.size()] = std::nan("");
+        if (round % 13 == 0 && !m.empty()) m[rng() % m.size()] = std::nan("");
+        const time_t start = 1000, sd = 30;
+        DataBlock data = MakeBlock(start, sd, {d});
+        DataBlock median = MakeBlock(start + (dataOff - medOff) * sd, sd, {m});
+        BreakthroughBlock out;
+        FindRisesAboveMedian(data, median, Source(thresholds, S), out);
+        EXPECT_EQ(out.startTime, data.startTime);
+        for (std::size_t t = 0; t < thresholds.size(); ++t)
+            ASSERT_EQ(out.data[0].times[t], RiseReference(d, m, thresholds[t], S, dataOff, medOff, median.startTime, sd))
+                << "round " << round << " threshold " << thresholds[t];
+    }
+}
+
 TEST(BreakthroughBlockDump, HasALinePerFeatureAndThresholdWithCrossings) {
     SetZone("UTC");
     DataSourceInProject source(0.0, 10.0, {{".a", "A"}, {".b", "B"}});
