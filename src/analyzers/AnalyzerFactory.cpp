@@ -2,6 +2,7 @@
 
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OfflinePredictionTester.h"
+#include "analyzers/OnlineDiffOptimizer.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
 #include "analyzers/OnlinePredictionTester.h"
 #include "base/Log.h"
@@ -55,6 +56,8 @@ std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& pa
         case OnlineOptimizingQuandel:
             return std::make_unique<OnlinePredictionOptimizer<PredictionSystemQuandel, Parameter> >(
                 patient, As<Parameter>(results));
+        case DiffOptimizing:
+            return std::make_unique<OnlineDiffOptimizer<PredictionSystem, Parameter> >(patient, As<Parameter>(results));
         default:
             return nullptr;
     }

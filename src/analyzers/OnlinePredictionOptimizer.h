@@ -40,6 +40,12 @@ protected:
     // The crossing lists serve the breakthroughs file and the combined step after
     // their replay.
     bool KeepsCrossings() const override { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
+    // The course of one block: a block without time is passed over unlogged; else
+    // the log lines around addBreakthroughs, which appends the block's crossings,
+    // and the replay once enough crossings wait. Derived optimizers that find
+    // crossings by another rule pass their own step.
+    template <class AddBreakthroughs>
+    void AnalyzeBlock(const DataBlock& newDataBlock, AddBreakthroughs addBreakthroughs);
 
 private:
     // Beside the results, like the period files: one that cannot be opened is
@@ -76,9 +82,15 @@ void OnlinePredictionOptimizer<S, P>::FillResults() {
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) {
+    AnalyzeBlock(newDataBlock, [&] { this->AddNewBreakthroughs(newDataBlock, lastDataBlock); });
+}
+
+template <class S, class P>
+template <class AddBreakthroughs>
+void OnlinePredictionOptimizer<S, P>::AnalyzeBlock(const DataBlock& newDataBlock, AddBreakthroughs addBreakthroughs) {
     if (newDataBlock.endTime <= newDataBlock.startTime) return;
     analyzeLog.log("AnalyzeNewBlock!");
-    this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
+    addBreakthroughs();
     analyzeLog.log("Processing signals");
     this->ReplayWhenBatchIsFull();
     analyzeLog.log("Processed signals");

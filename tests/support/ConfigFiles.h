@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/AnalysisProject.h"
 #include "support/ChildProcess.h"
@@ -47,4 +48,21 @@ inline void ResetProject() {
     project.timeBeforeSeizure = 0;
     project.timeAfterSeizure = 0;
     project.predictionParameters.clear();
+}
+
+// A data source of the type with one feature per abbreviation (the file extension
+// after a blank, where one is given: "f1 .a.txt") and the thresholds.
+inline DataSource SourceWithFeatures(const std::string& type, const std::vector<std::string>& features,
+                                     vec<double> thresholds) {
+    DataSource ds;
+    ds.type = type;
+    for (const std::string& f : features) {
+        Feature feature;
+        const std::string::size_type blank = f.find(' ');
+        feature.m_sAbbreviation = f.substr(0, blank);
+        if (blank != std::string::npos) feature.m_sFileExtension = f.substr(blank + 1);
+        ds.featureSet.push_back(feature);
+    }
+    ds.thresholds = std::move(thresholds);
+    return ds;
 }
