@@ -1,5 +1,6 @@
 #include "analyzers/AnalyzerFactory.h"
 
+#include "analyzers/AlarmPredictionOptimizer.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OfflinePredictionTester.h"
 #include "analyzers/OnlineDiffOptimizer.h"
@@ -58,6 +59,10 @@ std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& pa
                 patient, As<Parameter>(results));
         case DiffOptimizing:
             return std::make_unique<OnlineDiffOptimizer<PredictionSystem, Parameter> >(patient, As<Parameter>(results));
+        case AlarmTesting:
+            // One file per patient, read for every data source.
+            return std::make_unique<AlarmPredictionOptimizer<PredictionSystem, Parameter> >(
+                patient, As<Parameter>(results), project.resultsPath + "/" + "alarms/pat" + patient.number + ".alarms");
         default:
             return nullptr;
     }

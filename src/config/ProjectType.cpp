@@ -24,7 +24,7 @@ constexpr std::array<ProjectTypeRow, 15> kRows{{
     {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, Any},
     {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  Any},
     {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  Any},
-    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, Any},
+    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, SomeFPRmaxes},
     {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
     {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
 }};

@@ -1,0 +1,148 @@
+#include "analyzers/AlarmPredictionOptimizer.h"
+
+#include <cstddef>
+#include <fstream>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/OutputFile.h"
+#include "base/Period.h"
+#include "base/helpers.h"
+#include "config/AnalysisProject.h"
+#include "evaluation/AlarmsFile.h"
+#include "evaluation/OptimizerPipeline.h"
+#include "evaluation/Parameter.h"
+#include "evaluation/PeriodFiles.h"
+#include "evaluation/PredictionSystem.h"
+
+template <class S, class P>
+AlarmPredictionOptimizer<S, P>::AlarmPredictionOptimizer(const Patient& patient, PredictionResults<P>* results,
+                                                         const std::string& alarmsFile)
+    : OnlinePredictionAnalyzer<S, P>(patient, results) {
+    ReadAlarmsFile(alarmsFile, this->Source(), m_bTBlock.data);
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::StartAnalysis() {
+    analyzeLog.log("Starting alarm analysis");
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
+    PredictionResults<P>& results = *this->m_results;
+    OptimizerSteps steps;
+    steps.prepare = [&] {
+        results.Resize(static_cast<int>(this->Source().featureSet.size()), static_cast<int>(project.SPHs.size()),
+                       static_cast<int>(project.SOPs.size()), static_cast<int>(project.FPRmaxs.size()),
+                       static_cast<int>(this->Source().thresholds.size()));
+        this->FindIIPandPS();
+        FillResults();
+        this->CreatePredictionSystems();
+        analyzeLog.log("Processing signals...");
+        ProcessSignals();
+        analyzeLog.log("Finished categorization!");
+        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+    };
+    steps.namesFeatures = false;
+    // The pruning keeps only false alarms in inter-ictal time; a run that finds
+    // another has gone wrong somewhere and must not write results.
+    std::vector<std::vector<PeriodLookup> > interIctal;  // [SPH][SOP], once the periods are final
+    steps.afterFeature = [&](int f) {
+        if (interIctal.empty())
+            for (const auto& bySPH : results.interIctalPeriods)
+                interIctal.emplace_back(bySPH.begin(), bySPH.end());
+        const auto& byFeature = results.parameterSet[f];
+        for (std::size_t h = 0; h < byFeature.size(); ++h)
+            for (std::size_t o = 0; o < byFeature[h].size(); ++o)
+                for (const P* p : byFeature[h][o][0])
+                    for (long a : p->incorrects)
+                        if (!interIctal[h][o].Contains(a))
+                            analyzeLog.error("Incorrect alarm at " + ToString<long>(a) +
+                                             " is not in an interIctalPeriod");
+    };
+    steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
+    RunOptimizerPipeline(results, steps);
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::FillResults() {
+    const DataSource& source = this->Source();
+    StampSeizuresAndInterIctalTime(*this->m_results);
+    ForEachCombination(this->m_results->parameterSet,
+                       [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
+                           p->SetFeature(source.featureSet[f].getAbbreviation());
+                           p->SetSOP(project.SOPs[o]);
+                           p->SetSPH(project.SPHs[h]);
+                           p->SetFPRmax(project.FPRmaxs[0]);
+                           p->SetThreshold(source.thresholds[t]);
+                       });
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::ProcessSignals() {
+    const vec<TimePeriod>& complete = this->m_results->completePeriods;
+    const vec<TimePeriod>& seizures = this->m_patient.realSeizures;
+    const int seizureCount = static_cast<int>(seizures.size());
+    const time_t E = complete.back().endTime;
+    const PeriodLookup inComplete(complete);
+
+    // The alarms of each feature and threshold that lie in the complete periods,
+    // shared by the systems of every SPH and SOP; the others count nowhere.
+    const std::size_t F = m_bTBlock.data.size();
+    const std::size_t T = F > 0 ? m_bTBlock.data[0].times.size() : 0;
+    std::vector<std::vector<long> > replayed(F * T);
+    for (std::size_t f = 0; f < F; ++f)
+        for (std::size_t t = 0; t < T; ++t)
+            for (long a : m_bTBlock.data[f].times[t])
+                if (inComplete.Contains(a)) replayed[f * T + t].push_back(a);
+
+    for (std::size_t f = 0; f < F; ++f)
+        for (auto& bySPH : this->m_predictionSystems[f])
+            for (auto& bySOP : bySPH)
+                for (std::size_t t = 0; t < T; ++t) {
+                    S* system = bySOP[0][t];
+                    int k = system->GetLastSeizure() + 1;
+                    // A seizure ending after the data stops the seizures for good. One
+                    // that starts outside the complete periods cannot be judged: it is
+                    // passed over, but counts as seen.
+                    auto seizureStep = [&] {
+                        if (inComplete.Contains(seizures[k].startTime)) system->SignalSeizure(seizures[k]);
+                        system->SetLastSeizure(k);
+                        ++k;
+                    };
+                    // A seizure at an alarm's second comes after the alarm.
+                    for (long a : replayed[f * T + t]) {
+                        while (k < seizureCount && seizures[k].startTime < a && seizures[k].endTime <= E)
+                            seizureStep();
+                        system->SignalAlarm(a, -1);
+                    }
+                    while (k < seizureCount && seizures[k].endTime <= E) seizureStep();
+                    if (E < system->GetLastSeizureTime()) analyzeLog.error("Seizure occurred after endtime!");
+                    if (E < system->GetLastAlarmTime()) analyzeLog.error("Alarm occurred after endtime!");
+                    system->SignalDataEnd(E);
+                }
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::WriteResults(bool withTimes) {
+    PredictionResults<P>& results = *this->m_results;
+    const std::string& dir = results.dir;
+    results.parameterSet.SaveResultsToTextFile(dir + "parameters" + (withTimes ? "Times" : "") + ".txt", withTimes);
+    WritePatientPeriods(dir, this->m_patient);
+    WritePeriodTables(results);
+
+    // Per feature, SPH, SOP and threshold: the settings, then the window
+    // "start-end;" of every false alarm.
+    std::ofstream file = OpenOutputFile(dir + "falseAlarmPeriods.txt", IfNotOpened::Warn);
+    if (!file.is_open()) return;
+    const DataSource& source = this->Source();
+    ForEachCombination(results.parameterSet, [&](std::size_t, std::size_t h, std::size_t o, std::size_t t, P* p) {
+        file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t" << project.FPRmaxs[0] << "\t"
+             << source.thresholds[t] << "\t";
+        for (const TimePeriod& window : p->falseAlarmTimes) file << window.startTime << "-" << window.endTime << ";";
+        file << "\n";
+    });
+}
+
+// Alarm testing exists for the base prediction system only.
+template class AlarmPredictionOptimizer<PredictionSystem, Parameter>;
