@@ -8,16 +8,10 @@
 #include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
 #include "support/FeatureData.h"
+#include "support/ResultRecords.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // Samples 300 s apart, so the optimizer's 1200 s median spans w = 4 samples and
 // takes the upper middle one, the third smallest.

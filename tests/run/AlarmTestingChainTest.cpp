@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/ResultRecords.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A random walk of quarter steps between -3 and 3, one sample a minute.
 std::string Walk(long start, int samples, std::uint32_t seed) {

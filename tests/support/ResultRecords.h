@@ -12,6 +12,14 @@
 
 using ResultRecord = std::vector<std::string>;
 
+// The lines of a text, without their line feeds.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 // The whitespace-separated fields of every line of a result text file.
 inline std::vector<ResultRecord> ResultRecords(const std::string& path) {
     std::vector<ResultRecord> out;
