@@ -140,10 +140,18 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
             for (long long k = std::max(oldest, 0LL); k < static_cast<long long>(previous.size()); ++k)
                 window.insert(previous[static_cast<std::uint32_t>(k)]);
             for (long long i = 0; i < static_cast<long long>(w - 1) + missing; ++i) {
-                if (i >= missing && i - missing < n) window.insert(values[static_cast<std::uint32_t>(i - missing)]);
+                const bool enters = i >= missing && i - missing < n;
+                const bool leaves = i < useFromLast && oldest + i >= 0;
+                if (enters && leaves) {
+                    // Both at once: one shift between the two places instead of two.
+                    out.push_back(window.slide(values[static_cast<std::uint32_t>(i - missing)],
+                                               previous[static_cast<std::uint32_t>(oldest + i)],
+                                               (window.size() + 1) / 2));
+                    continue;
+                }
+                if (enters) window.insert(values[static_cast<std::uint32_t>(i - missing)]);
                 if (!window.empty()) out.push_back(window[window.size() / 2]);
-                if (i < useFromLast && oldest + i >= 0)
-                    EraseOne(window, previous[static_cast<std::uint32_t>(oldest + i)]);
+                if (leaves) EraseOne(window, previous[static_cast<std::uint32_t>(oldest + i)]);
             }
             window.clear();
         }
@@ -186,7 +194,9 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
                 analyzeLog.error("Two features would write the same file " + fileNames[f] +
                                  " - their file extensions must differ before the last \".\"!");
 
-    char line[64];
+    // A column's lines are gathered and written at once: the stream's work per call
+    // would otherwise cost more than formatting the line.
+    std::string& text = m_text;
     for (std::uint32_t f = 0; f < columns; ++f) {
         if (fileNames[f] != m_currentFilenames[f]) {
             delete m_files[f];
@@ -196,14 +206,17 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
         }
         std::ofstream& os = *m_files[f];
         const vec<double>& values = db.data[f];
+        text.resize(values.size() * kLineRoom);
+        char* p = text.data();
         for (std::size_t i = 0; i < values.size(); ++i) {
             // The time as a whole number, a tab and the value with six significant digits.
-            char* p = std::to_chars(line, line + sizeof line, db.startTime + static_cast<time_t>(i) * db.sampleDistance).ptr;
+            char* const line = p;
+            p = std::to_chars(p, line + kLineRoom, db.startTime + static_cast<time_t>(i) * db.sampleDistance).ptr;
             *p++ = '\t';
-            p = std::to_chars(p, line + sizeof line - 1, values[i], std::chars_format::general, 6).ptr;
+            p = std::to_chars(p, line + kLineRoom - 1, values[i], std::chars_format::general, 6).ptr;
             *p++ = '\n';
-            os.write(line, p - line);
         }
+        os.write(text.data(), p - text.data());
         // Once per block rather than per line: a block is written whole before the call
         // returns, so a run that ends through an error loses nothing either way.
         os.flush();

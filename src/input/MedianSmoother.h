@@ -2,6 +2,7 @@
 // previous one closely continues its window, so the smoothed series has no seam.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -25,4 +26,8 @@ public:
     vec<std::ofstream*> m_files;
     const std::string m_fileExtension;
     const std::string m_outputDir;
+
+private:
+    static constexpr std::size_t kLineRoom = 64;  // a time, a tab, a value and a line feed fit
+    std::string m_text;                           // the lines of one column while they are written
 };
