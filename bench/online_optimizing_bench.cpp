@@ -5,13 +5,9 @@
 // /tmp (or --data-dir) and are reused while the options stay the same.
 //
 //   online_optimizing_bench [--data-dir DIR] [--only typical|large] [--runs N]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +20,7 @@
 
 #include "run/AnalysisFramework.h"
 #include "config/AnalysisProject.h"
+#include "ChildTiming.h"
 #include "SyntheticProject.h"
 #include "base/helpers/FeatureLine.h"
 #include "base/helpers/LineReader.h"
@@ -90,47 +87,6 @@ std::string QuantileThresholds(const SyntheticProject& p, int count) {
         out << (k ? " " : "") << values[std::min(i, values.size() - 1)];
     }
     return out.str();
-}
-
-struct Measure {
-    double seconds = 0;
-    long peakKilobytes = 0;
-    bool ok = false;
-};
-
-// Runs fn in a child with its standard output silenced: wall time and peak memory.
-Measure InChild(const std::function<void()>& fn) {
-    std::cout.flush();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        fn();
-        std::cout.flush();
-        std::_Exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    Measure m;
-    m.ok = wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKilobytes = usage.ru_maxrss;
-    return m;
-}
-
-// The best of several runs of each, taken in turns: on a shared machine the speed
-// drifts over minutes, and a ratio of runs far apart in time would measure that.
-// Stops at the first run that fails, which then stands for all.
-std::vector<Measure> BestOfEach(int runs, const std::vector<std::function<void()> >& fns) {
-    std::vector<Measure> best(fns.size());
-    for (int i = 0; i < runs; ++i)
-        for (size_t k = 0; k < fns.size(); ++k) {
-            const Measure m = InChild(fns[k]);
-            if (!m.ok) return std::vector<Measure>(fns.size(), m);
-            if (i == 0 || m.seconds < best[k].seconds) best[k] = m;
-        }
-    return best;
 }
 
 std::string ReadText(const std::string& path) {
