@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when they are missing.
+# Installs the Debian packages that are missing:
+#   scripts/install-deps.sh            what building and testing need (scripts/test.sh)
+#   scripts/install-deps.sh --program  only what building calvorin needs (scripts/run-demo.sh)
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libxml++2.6-dev
-  libgtest-dev libbenchmark-dev
-  octave liboctave-dev
-)
+packages=(build-essential cmake pkg-config libxml++2.6-dev)
+case "${1:-}" in
+  --program) ;;
+  "") packages+=(libgtest-dev libbenchmark-dev octave liboctave-dev) ;;
+  *) echo "usage: $0 [--program]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

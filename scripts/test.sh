@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch and runs every test twice: once
-# normally and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normally and once with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with
+# one line over both passes, "N passed, N failed" (", N skipped" when any), after the
+# name of every failed test and of every skipped one with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,10 +16,14 @@ build_and_test() {
     rm -rf "$dir"
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$dir" -j"$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    # A failed test must not keep the other pass from running: the verdict counts both.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --output-junit ctest-results.xml || true
 }
 
 echo "=== normal build ==="
 build_and_test build/test -DCALVORIN_BENCH=ON
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build ==="
 build_and_test build/asan -DCALVORIN_SANITIZE=ON -DCALVORIN_BENCH=OFF
+echo "=== both passes ==="
+bash scripts/test-verdict.sh "normal build" build/test/ctest-results.xml \
+                             "sanitizer build" build/asan/ctest-results.xml
