@@ -1,4 +1,5 @@
 function test_salvek()
+  expect_help('salvek', 'SALVEK  Box counting');
   L2 = 0.69314718055995;
   usage = 'Salvek : Data set of points (row vectors) and number of partitions (per axis) must be given';
   X = [0 0; 1 1];

@@ -1,4 +1,5 @@
 function test_zaviro()
+  expect_help('zaviro', 'ZAVIRO  Auto mutual information');
   L2 = 0.69314718055995;
   usage = 'zaviro : Scalar time series, maximal timelag and number of partitions per axis must be given';
   too_short = 'Length of time series much to short for given timelag';
