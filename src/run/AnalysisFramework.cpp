@@ -206,7 +206,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         while (xml::Advance(*reader)) {
             if (xml::Name(*reader) == "Patient") {
                 // Reads, works out and analyses the patient; freed before the next one.
-                PatientAnalyzer patient(*reader);
+                PatientAnalyzer patient(*reader, patientsFile);
             }
         }
     } catch (const xmlpp::exception& e) {

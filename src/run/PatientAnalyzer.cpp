@@ -31,9 +31,19 @@ bool MakeSubfolder(std::string text, std::string& folder) {
 
 std::string Describe(const DataSource& ds) { return "data source \"" + ds.name + "\" (type \"" + ds.type + "\")"; }
 
+// Subtracted or summed, such a period would count negative time, and a seizure written
+// with its start and end swapped would span whatever lies between them. A period whose
+// start equals its end lasts one second and is fine.
+void RejectInvertedPeriod(const TimePeriod& period, const std::string& source, const std::string& when = "") {
+    if (period.endTime < period.startTime)
+        analyzeLog.error(source + " holds a period that ends before it starts" + when + ": " +
+                         std::to_string(period.startTime) + " " + std::to_string(period.endTime) + "!");
+}
+
 }  // namespace
 
-PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader) {
+PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader, std::string patientsFile)
+    : m_sPatientsFile(std::move(patientsFile)) {
     ReadPatientConfig(reader);
     DeterminePeriodsToUse();
     DoAnalysis();
@@ -74,15 +84,20 @@ void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
         const int startOffset = StringToInt(xml::Attribute(reader, "startOffset"));
         const int endOffset = StringToInt(xml::Attribute(reader, "endOffset"));
         vec<TimePeriod> group;
+        std::string source = "Patients config file " + m_sPatientsFile;
         if (format == "timeStrings") {
             ReadPeriodsXML(reader, group, true);
         } else if (format == "timeStamps") {
             ReadPeriodsXML(reader, group, false);
         } else if (format == "timeStampsFile") {
             xml::Advance(reader);
-            ReadPeriodsFile(trim(xml::Value(reader)), group);
+            const std::string name = trim(xml::Value(reader));
+            source = "Periods file " + PeriodsFileName(name);
+            ReadPeriodsFile(name, group);
         }
         AddPeriodsOffset(group, startOffset, endOffset);
+        for (const TimePeriod& period : group)
+            RejectInvertedPeriod(period, source, " once the offsets of its group are added");
         if (container == "RealSeizurePeriods") {
             m_patient.realSeizures.insert(m_patient.realSeizures.end(), group.begin(), group.end());
         } else {
@@ -152,17 +167,33 @@ void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>&
         xml::SkipTo(reader, "End");
         xml::Advance(reader);
         period.endTime = convert(trim(xml::Value(reader)));
+        RejectInvertedPeriod(period, "Patients config file " + m_sPatientsFile);
         periods.push_back(period);
         xml::SkipTo(reader, "Period");
     }
 }
 
+std::string PatientAnalyzer::PeriodsFileName(const std::string& name) const {
+    return replace(replace(name, "%PatNr%", m_patient.number), "%InfoPath%", project.infoPath);
+}
+
 void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods) {
-    filename = replace(replace(filename, "%PatNr%", m_patient.number), "%InfoPath%", project.infoPath);
+    filename = PeriodsFileName(filename);
     std::ifstream in(filename);
     if (!in.is_open()) analyzeLog.error("Periods file " + filename + " does not exist!");
-    TimePeriod period;
-    while (in >> period) {
+    // The words are taken two at a time, whatever the lines: a value missing on one line
+    // pairs every later value with the wrong partner, which only a last word left alone shows.
+    std::string startWord, endWord;
+    while (in >> startWord) {
+        if (!(in >> endWord)) {
+            analyzeLog.warning("Periods file " + filename + " ends with a single value (" + startWord +
+                               "), which is ignored!");
+            break;
+        }
+        std::istringstream pair(startWord + " " + endWord);
+        TimePeriod period;
+        pair >> period;
+        RejectInvertedPeriod(period, "Periods file " + filename);
         if (!periods.empty() && !(periods.back().startTime < period.startTime))
             analyzeLog.error("Periods have to be sorted, " + filename + "isn't!");
         periods.push_back(period);

@@ -20,8 +20,9 @@ class PredictionResults;
 
 class PatientAnalyzer {
 public:
-    // The reader stands on the Patient start tag and is left on its end tag.
-    explicit PatientAnalyzer(xmlpp::TextReader& reader);
+    // The reader stands on the Patient start tag and is left on its end tag;
+    // patientsFile is the file it reads, for messages.
+    explicit PatientAnalyzer(xmlpp::TextReader& reader, std::string patientsFile = "patients.xml");
     virtual ~PatientAnalyzer();
 
     void ReadPatientConfig(xmlpp::TextReader& reader);
@@ -49,5 +50,9 @@ protected:
 
 private:
     void ReadPeriodsContainer(xmlpp::TextReader& reader);
+    // The name of a periods file with its placeholders replaced.
+    std::string PeriodsFileName(const std::string& name) const;
+
+    std::string m_sPatientsFile = "patients.xml";
     void ReadFeatureFiles(const std::string& type, const std::string& text);
 };

@@ -138,14 +138,37 @@ TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
     vec<TimePeriod> periods;
     ReadPatient(p, PatientsXml(""));
     p.ReadPeriodsFile("%InfoPath%/p%PatNr% list", periods);
-    // time strings and numbers may follow each other; a single last word is ignored
+    // time strings and numbers may follow each other; a single last word is ignored (with a warning)
     EXPECT_EQ(ToPairs(periods), (PeriodPairs{{100, 200}, {150, 300}, {1262304000, 1262307600}}));
+}
+
+TEST_F(ReadPatientConfig, ASingleValueLeftAtTheEndOfAPeriodsFileIsIgnoredWithAWarning) {
+    ScratchDir dir;
+    // The second line lost its end, so its start pairs with the next line's start.
+    ScratchDir::Write(dir.File("seizures"), "100 100\n300\n400 500\n");
+    const ChildResult r = RunInChild([&] {
+        SteppedPatient p;
+        vec<TimePeriod> periods;
+        p.ReadPeriodsFile(dir.File("seizures"), periods);
+        EXPECT_EQ(ToPairs(periods), (PeriodPairs{{100, 100}, {300, 400}}));
+        std::exit(::testing::Test::HasFailure() ? 2 : 0);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(" WARNING: Periods file " + dir.File("seizures") +
+                         " ends with a single value (500), which is ignored!\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
     ScratchDir dir;
     ScratchDir::Write(dir.File("unsorted"), "100 200\n100 300\n");
     const std::string unsorted = dir.File("unsorted");
+    // A seizure written end first.
+    ScratchDir::Write(dir.File("swapped"), "100 200\n300 250\n");
+    ScratchDir::Write(dir.File("short"), "100 200\n");
+    const std::string inverted = " holds a period that ends before it starts";
+    const std::string withOffsets = inverted + " once the offsets of its group are added";
     struct Case {
         std::string xml;
         std::string message;
@@ -158,6 +181,16 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
          "Periods have to be sorted, " + unsorted + "isn't!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
          "The time \"1/1/2010 00:00:00\" should be formatted like \"DD/MM/YY hh:mm:ss\"!"},
+        {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("swapped")))),
+         "Periods file " + dir.File("swapped") + inverted + ": 300 250!"},
+        {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("short"), " endOffset=\"-101\""))),
+         "Periods file " + dir.File("short") + withOffsets + ": 100 99!"},
+        {PatientsXml(Container("IncludePeriods", Group("timeStamps", Period("10", "20") + Period("40", "30")))),
+         "Patients config file patients.xml" + inverted + ": 40 30!"},
+        {PatientsXml(Container("RealSeizurePeriods",
+                               Group("timeStrings", Period("01/01/2010/00:10:00", "01/01/2010/00:10:00"),
+                                     " startOffset=\"1\""))),
+         "Patients config file patients.xml" + withOffsets + ": 1262304601 1262304600!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
