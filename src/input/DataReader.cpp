@@ -70,7 +70,10 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
     }
     switch (status) {
         case featureline::LineStatus::NoTime:
-            analyzeLog.error("Found an empty line!");
+            // A line of text, often a header or a note pasted in: say where it stands.
+            analyzeLog.error("Found an empty line! (file " + filename +
+                             (stream.lines == 0 ? ", at its first line)"
+                                                : ", after time " + std::to_string(stream.lastLineTime) + ")"));
         case featureline::LineStatus::BadColumns:
             // Once per line: after a rewind the lines read before are not reported again.
             if (stream.file.Position() > stream.warnedUpTo)

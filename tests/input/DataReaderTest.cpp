@@ -325,8 +325,12 @@ TEST_F(DataReaderTest, FaultsInTheFilesEndTheRun) {
     const Case cases[] = {
         {{"1000 0\n1010 1\n1022 2\n1032 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
          "The sample distance in file {r0f0} is not constant!"},
-        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n   \n1030 3\n"}, "Found an empty line!"},
-        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n\r\n1030 3\n"}, "Found an empty line!"},
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n   \n1030 3\n"},
+         "Found an empty line! (file {r0f1}, after time 1010)"},
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n\r\n1030 3\n"},
+         "Found an empty line! (file {r0f1}, after time 1010)"},
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "time value\n1000 0\n1010 1\n1020 2\n1030 3\n"},
+         "Found an empty line! (file {r0f1}, at its first line)"},
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "-"}, "Error opening file {r0f1}"},
     };
     for (const Case& c : cases) {
