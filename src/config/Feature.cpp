@@ -1,14 +1,16 @@
 #include "config/Feature.h"
 
 #include "base/XmlReader.h"
+#include "config/ConfigurationNames.h"
 #include "base/helpers.h"
 
 Feature::Feature(xmlpp::TextReader& reader, int) {
-    if (xml::Name(reader) != "Feature") return;
-    m_iColumnsBefore = TruncateToward<int>(Interpret(trim(xml::Attribute(reader, "columnsBefore"))));
-    while (xml::Advance(reader) && xml::Name(reader) != "Feature") {
+    if (xml::Name(reader) != InFeatures("Feature")) return;
+    m_iColumnsBefore =
+        TruncateToward<int>(Interpret(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore")))));
+    while (xml::Advance(reader) && xml::Name(reader) != InFeatures("Feature")) {
         const std::string name = xml::Name(reader);
-        if (name == "Abbreviation" || name == "FileExtension")
-            (name == "Abbreviation" ? m_sAbbreviation : m_sFileExtension) = trim(xml::ReadValue(reader));
+        if (name == InFeatures("Abbreviation") || name == InFeatures("FileExtension"))
+            (name == InFeatures("Abbreviation") ? m_sAbbreviation : m_sFileExtension) = trim(xml::ReadValue(reader));
     }
 }

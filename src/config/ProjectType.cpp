@@ -60,3 +60,5 @@ std::string ProjectTypeText(ProjectType type) { return ProjectTypeRowOf(type).te
 bool IsCombinedType(ProjectType type) { return ProjectTypeRowOf(type).combined; }
 
 bool ReadsFeatureData(ProjectType type) { return ProjectTypeRowOf(type).driving == DataLoop; }
+
+bool GivesResults(ProjectType type) { return ProjectTypeRowOf(type).driving != None; }

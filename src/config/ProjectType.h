@@ -68,3 +68,7 @@ bool IsCombinedType(ProjectType type);
 // Whether the patient loop reads feature data for the type, so that it needs the
 // feature files and the block limits.
 bool ReadsFeatureData(ProjectType type);
+
+// Whether the type analyses its data sources into result files, so that it needs a
+// results path, SPHs, SOPs, thresholds and named features.
+bool GivesResults(ProjectType type);

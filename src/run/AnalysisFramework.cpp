@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/AnalysisProject.h"
+#include "config/ConfigurationNames.h"
 #include "base/Log.h"
 #include "input/MedianSmoother.h"
 #include "run/PatientAnalyzer.h"
@@ -45,6 +46,35 @@ void RejectUnusableConstraints(const std::string& projectFile) {
 // Settings in messages: "SOPs" in /p/project.xml.
 std::string Setting(const std::string& name, const std::string& file) { return "\"" + name + "\" in " + file; }
 
+// Without these a run would go on and write results that look complete but are not:
+// below "/" for an empty results path, empty tables without SPHs or SOPs, and for a data
+// source without thresholds nothing at all.
+void RejectMissingSettings(const std::string& projectFile) {
+    if (!GivesResults(project.projectType) || project.dataSources.empty()) return;
+    const std::string needs =
+        " is missing or empty: the project type \"" + ProjectTypeText(project.projectType) + "\" needs ";
+    if (project.resultsPath.empty())
+        analyzeLog.error("The setting " + Setting("ResultsPath", projectFile) + needs + "it for its results!");
+    if (project.SPHs.empty()) analyzeLog.error("The setting " + Setting("SPHs", projectFile) + needs + "at least one SPH!");
+    if (project.SOPs.empty()) analyzeLog.error("The setting " + Setting("SOPs", projectFile) + needs + "at least one SOP!");
+    for (const DataSource& ds : project.dataSources)
+        if (ds.thresholds.empty())
+            analyzeLog.error("The setting " + Setting("Thresholds", projectFile) + " of the data source \"" + ds.name +
+                             "\"" + needs + "at least one threshold!");
+}
+
+// The result files name every feature by its abbreviation, and a testing run reads
+// them back by it.
+void RejectFeaturesWithoutAbbreviation(const std::string& featuresFile) {
+    if (!GivesResults(project.projectType)) return;
+    for (const DataSource& ds : project.dataSources)
+        for (std::size_t f = 0; f < ds.featureSet.size(); ++f)
+            if (ds.featureSet[f].getAbbreviation().empty())
+                analyzeLog.error("Feature " + std::to_string(f + 1) + " of the data source type \"" + ds.type +
+                                 "\" in " + featuresFile + " has no \"Abbreviation\": the project type \"" +
+                                 ProjectTypeText(project.projectType) + "\" names every feature by it!");
+}
+
 // A duration or offset beyond 100 years can only be a slip ("1/0" reads as the
 // largest time), and the sums of the analysis would leave the range of time_t.
 void CheckDuration(time_t value, const std::string& text, const std::string& setting) {
@@ -78,19 +108,19 @@ vec<double> ReadFiniteValues(const std::string& text, const std::string& setting
 
 void ReadDataSource(xmlpp::TextReader& reader, const std::string& projectFile) {
     DataSource ds;
-    ds.type = xml::Attribute(reader, "type");
-    ds.name = xml::Attribute(reader, "name");
+    ds.type = xml::Attribute(reader, InProject("DataSource", "type"));
+    ds.name = xml::Attribute(reader, InProject("DataSource", "name"));
     const std::string ofSource = " of the data source \"" + ds.name + "\"";
-    while (xml::Advance(reader) && xml::Name(reader) != "DataSource") {
+    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataSource")) {
         const std::string name = xml::Name(reader);
-        if (name == "FilesPath") {
+        if (name == InProject("FilesPath")) {
             ds.filesPath = trim(xml::ReadValue(reader));
-        } else if (name == "Thresholds") {
-            ds.stayAboveBelowTime = ReadDuration(xml::Attribute(reader, "stayAboveBelowTime"),
+        } else if (name == InProject("Thresholds")) {
+            ds.stayAboveBelowTime = ReadDuration(xml::Attribute(reader, InProject("Thresholds", "stayAboveBelowTime")),
                                                  Setting("stayAboveBelowTime", projectFile) + ofSource);
             xml::Advance(reader);
             ds.thresholds = ReadFiniteValues(trim(xml::Value(reader)), Setting("Thresholds", projectFile) + ofSource);
-            xml::SkipTo(reader, "Thresholds");
+            xml::SkipTo(reader, InProject("Thresholds"));
         }
     }
     project.dataSources.push_back(ds);
@@ -99,9 +129,9 @@ void ReadDataSource(xmlpp::TextReader& reader, const std::string& projectFile) {
 // The reader stands on the DataSources start tag; one node is expected before
 // each DataSource start tag.
 void ReadDataSources(xmlpp::TextReader& reader, const std::string& projectFile) {
-    while (xml::Advance(reader) && xml::Name(reader) != "DataSources") {
-        if (xml::Advance(reader) && xml::Name(reader) == "DataSource") ReadDataSource(reader, projectFile);
-        if (xml::Name(reader) == "DataSources") break;
+    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataSources")) {
+        if (xml::Advance(reader) && xml::Name(reader) == InProject("DataSource")) ReadDataSource(reader, projectFile);
+        if (xml::Name(reader) == InProject("DataSources")) break;
     }
 }
 
@@ -109,10 +139,10 @@ void ReadDataSources(xmlpp::TextReader& reader, const std::string& projectFile) 
 // passed over unseen.
 void ReadPredictionParameters(xmlpp::TextReader& reader) {
     xml::Advance(reader);
-    while (xml::Advance(reader) && xml::Name(reader) != "PredictionParameters") {
-        if (xml::Name(reader) == "Parameter") {
+    while (xml::Advance(reader) && xml::Name(reader) != InProject("PredictionParameters")) {
+        if (xml::Name(reader) == InProject("Parameter")) {
             PredictionParameter p;
-            p.name = xml::Attribute(reader, "name");
+            p.name = xml::Attribute(reader, InProject("Parameter", "name"));
             p.value = xml::ReadValue(reader);
             project.predictionParameters.push_back(p);
         }
@@ -126,9 +156,9 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
     bool writeToFile = true;
     bool haveWindowLength = false;
     time_t windowLength = 0;
-    while (xml::Advance(reader) && xml::Name(reader) != "DataProcessor") {
-        if (xml::Name(reader) != "Parameter") continue;
-        const std::string name = xml::Attribute(reader, "name");
+    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataProcessor")) {
+        if (xml::Name(reader) != InProject("Parameter")) continue;
+        const std::string name = xml::Attribute(reader, InProject("Parameter", "name"));
         if (name == "windowLength") {
             windowLength = ReadDuration(trim(xml::ReadValue(reader)), Setting("windowLength", projectFile) +
                                                                           " of the MedianSmoother");
@@ -154,16 +184,17 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
 // (or at the end of the document), so that the root's later children are read.
 void ReadDataProcessors(xmlpp::TextReader& reader, const std::string& projectFile) {
     if (!xml::Advance(reader)) return;
-    while (xml::Name(reader) != "DataProcessors") {
+    while (xml::Name(reader) != InProject("DataProcessors")) {
         // At least one node stands before every DataProcessor start tag.
         std::string name;
         do {
             if (!xml::Advance(reader)) return;
             name = xml::Name(reader);
-        } while (name != "DataProcessor" && name != "DataProcessors");
-        if (name == "DataProcessors") return;
-        if (xml::Attribute(reader, "name") == "MedianSmoother") ReadMedianSmoother(reader, projectFile);
-        if (!xml::SkipTo(reader, "DataProcessor")) return;
+        } while (name != InProject("DataProcessor") && name != InProject("DataProcessors"));
+        if (name == InProject("DataProcessors")) return;
+        if (xml::Attribute(reader, InProject("DataProcessor", "name")) == "MedianSmoother")
+            ReadMedianSmoother(reader, projectFile);
+        if (!xml::SkipTo(reader, InProject("DataProcessor"))) return;
         if (!xml::Advance(reader)) return;
     }
 }
@@ -173,6 +204,10 @@ void ReadDataProcessors(xmlpp::TextReader& reader, const std::string& projectFil
 void AnalysisFramework::Start(std::string projectPath) {
     m_sProjectPath = projectPath;
     const std::string projectFile = projectPath + "/project.xml";
+    const std::string featuresFile = projectPath + "/features.xml";
+    // A misspelt name is passed over as if it were not there; say so before its
+    // absence shows.
+    kProjectFileNames.WarnOfUnknownNames(projectFile);
     try {
         xmlpp::TextReader reader(projectFile);
         ReadProjectConfig(reader);
@@ -180,12 +215,16 @@ void AnalysisFramework::Start(std::string projectPath) {
         while (xml::Advance(reader)) {
         }
         RejectUnusableConstraints(projectFile);
+        RejectMissingSettings(projectFile);
+        if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
         ReadDataSourceDefinitions();
+        RejectFeaturesWithoutAbbreviation(featuresFile);
     } catch (...) {
         analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");
     }
 
     const std::string patientsFile = m_sProjectPath + "/patients.xml";
+    kPatientsFileNames.WarnOfUnknownNames(patientsFile);
     std::unique_ptr<xmlpp::TextReader> reader;
     try {
         reader = std::make_unique<xmlpp::TextReader>(patientsFile);
@@ -201,10 +240,10 @@ void AnalysisFramework::Start(std::string projectPath) {
         } catch (const xmlpp::exception&) {
             if (!xml::IsBlankFile(patientsFile)) throw;
         }
-        if (!haveFirstNode || xml::Name(*reader) != "Patients")
+        if (!haveFirstNode || xml::Name(*reader) != InPatients("Patients"))
             analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
         while (xml::Advance(*reader)) {
-            if (xml::Name(*reader) == "Patient") {
+            if (xml::Name(*reader) == InPatients("Patient")) {
                 // Reads, works out and analyses the patient; freed before the next one.
                 PatientAnalyzer patient(*reader, patientsFile);
             }
@@ -216,42 +255,44 @@ void AnalysisFramework::Start(std::string projectPath) {
 
 void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
     const std::string projectFile = m_sProjectPath + "/project.xml";
-    while (xml::Advance(reader) && xml::Attribute(reader, "type").empty()) {
+    // The root is the first node with a type, whatever its name.
+    while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
     }
-    project.projectType = ParseProjectType(trim(xml::Attribute(reader, "type")));
+    project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))));
     auto duration = [&reader, &projectFile](const char* name) {
         return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile));
     };
-    project.timeBeforeSeizure = duration("timeBeforeSeizure");
-    project.timeAfterSeizure = duration("timeAfterSeizure");
-    project.maximumGap = duration("maximumGap");
-    project.maximumBlockLength = duration("maximumBlockLength");
-    project.saveExhaustiveResults = StringToInt(trim(xml::Attribute(reader, "saveExhaustiveResults"))) != 0;
-    project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, "saveBreakthroughs"))) != 0;
+    project.timeBeforeSeizure = duration(InProject("Project", "timeBeforeSeizure"));
+    project.timeAfterSeizure = duration(InProject("Project", "timeAfterSeizure"));
+    project.maximumGap = duration(InProject("Project", "maximumGap"));
+    project.maximumBlockLength = duration(InProject("Project", "maximumBlockLength"));
+    project.saveExhaustiveResults =
+        StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveExhaustiveResults")))) != 0;
+    project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveBreakthroughs")))) != 0;
 
-    while (xml::Advance(reader) && xml::Name(reader) != "Project") {
+    while (xml::Advance(reader) && xml::Name(reader) != InProject("Project")) {
         const std::string name = xml::Name(reader);
-        if (name == "DataSources") {
+        if (name == InProject("DataSources")) {
             ReadDataSources(reader, projectFile);
-        } else if (name == "ResultsPath") {
+        } else if (name == InProject("ResultsPath")) {
             project.resultsPath = trim(xml::ReadValue(reader));
-        } else if (name == "InfoPath") {
+        } else if (name == InProject("InfoPath")) {
             project.infoPath = trim(xml::ReadValue(reader));
-        } else if (name == "FPRmaxs") {
+        } else if (name == InProject("FPRmaxs")) {
             project.FPRmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
             project.constraintType = constrainFPR;
             project.constraints = static_cast<int>(project.FPRmaxs.size());
-        } else if (name == "TFWmaxs") {
+        } else if (name == InProject("TFWmaxs")) {
             project.TFWmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
             project.constraintType = constrainTFW;
             project.constraints = static_cast<int>(project.TFWmaxs.size());
-        } else if (name == "SOPs") {
+        } else if (name == InProject("SOPs")) {
             project.SOPs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
-        } else if (name == "SPHs") {
+        } else if (name == InProject("SPHs")) {
             project.SPHs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
-        } else if (name == "PredictionParameters") {
+        } else if (name == InProject("PredictionParameters")) {
             ReadPredictionParameters(reader);
-        } else if (name == "DataProcessors") {
+        } else if (name == InProject("DataProcessors")) {
             ReadDataProcessors(reader, projectFile);
         }
     }
@@ -275,19 +316,19 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             } catch (const xmlpp::exception&) {
                 if (!xml::IsBlankFile(file)) throw;
             }
-            if (!haveFirstNode || xml::Name(reader) != "DataSources")
+            if (!haveFirstNode || xml::Name(reader) != InFeatures("DataSources"))
                 analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
-            if (!xml::Advance(reader) || !xml::Advance(reader) || xml::Name(reader) != "DataSource")
+            if (!xml::Advance(reader) || !xml::Advance(reader) || xml::Name(reader) != InFeatures("DataSource"))
                 analyzeLog.error("DataSource config file " + file +
                                  " does not continue with a DataSource definition!");
 
             // The first node of any kind whose type matches holds the definition.
-            while (xml::Attribute(reader, "type") != ds.type)
+            while (xml::Attribute(reader, InFeatures("DataSource", "type")) != ds.type)
                 if (!xml::Advance(reader)) break;
-            ds.maxValue = Interpret(trim(xml::Attribute(reader, "maxValue")));
-            ds.minValue = Interpret(trim(xml::Attribute(reader, "minValue")));
-            while (xml::Advance(reader) && xml::Name(reader) != "DataSource") {
-                if (xml::Name(reader) == "Feature") ds.featureSet.push_back(Feature(reader, featuresRead++));
+            ds.maxValue = Interpret(trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue"))));
+            ds.minValue = Interpret(trim(xml::Attribute(reader, InFeatures("DataSource", "minValue"))));
+            while (xml::Advance(reader) && xml::Name(reader) != InFeatures("DataSource")) {
+                if (xml::Name(reader) == InFeatures("Feature")) ds.featureSet.push_back(Feature(reader, featuresRead++));
             }
             // A file that is cut short or broken behind the definition used still ends the run.
             while (xml::Advance(reader)) {

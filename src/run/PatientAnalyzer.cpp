@@ -11,6 +11,7 @@
 #include "base/XmlReader.h"
 #include "base/helpers.h"
 #include "config/AnalysisProject.h"
+#include "config/ConfigurationNames.h"
 #include "config/ProjectType.h"
 #include "evaluation/PredictionResults.h"
 #include "input/DataProcessor.h"
@@ -56,21 +57,22 @@ PatientAnalyzer::~PatientAnalyzer() {
 }
 
 void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
-    if (xml::Name(reader) != "Patient")
+    if (xml::Name(reader) != InPatients("Patient"))
         analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
-    m_patient.number = trim(xml::Attribute(reader, "number"));
+    m_patient.number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
     analyzeLog.SetPrefix("pat" + m_patient.number);
 
-    while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
+    while (xml::Advance(reader) && xml::Name(reader) != InPatients("Patient")) {
         const std::string name = xml::Name(reader);
-        if (name == "Subfolder" || name == "ResultsSubfolder") {
+        if (name == InPatients("Subfolder") || name == InPatients("ResultsSubfolder")) {
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
-            MakeSubfolder(text, name == "Subfolder" ? m_patient.subfolder : m_patient.resultsSubfolder);
-        } else if (name == "FeatureFiles") {
-            const std::string type = xml::Attribute(reader, "type");
+            MakeSubfolder(text, name == InPatients("Subfolder") ? m_patient.subfolder : m_patient.resultsSubfolder);
+        } else if (name == InPatients("FeatureFiles")) {
+            const std::string type = xml::Attribute(reader, InPatients("FeatureFiles", "type"));
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             ReadFeatureFiles(type, text);
-        } else if (name == "RealSeizurePeriods" || name == "ExcludePeriods" || name == "IncludePeriods") {
+        } else if (name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
+                   name == InPatients("IncludePeriods")) {
             ReadPeriodsContainer(reader);
         }
     }
@@ -79,10 +81,10 @@ void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
 void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
     const std::string container = xml::Name(reader);
     while (xml::Advance(reader) && xml::Name(reader) != container) {
-        if (xml::Name(reader) != "Periods") continue;
-        const std::string format = xml::Attribute(reader, "format");
-        const int startOffset = StringToInt(xml::Attribute(reader, "startOffset"));
-        const int endOffset = StringToInt(xml::Attribute(reader, "endOffset"));
+        if (xml::Name(reader) != InPatients("Periods")) continue;
+        const std::string format = xml::Attribute(reader, InPatients("Periods", "format"));
+        const int startOffset = StringToInt(xml::Attribute(reader, InPatients("Periods", "startOffset")));
+        const int endOffset = StringToInt(xml::Attribute(reader, InPatients("Periods", "endOffset")));
         vec<TimePeriod> group;
         std::string source = "Patients config file " + m_sPatientsFile;
         if (format == "timeStrings") {
@@ -98,15 +100,16 @@ void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
         AddPeriodsOffset(group, startOffset, endOffset);
         for (const TimePeriod& period : group)
             RejectInvertedPeriod(period, source, " once the offsets of its group are added");
-        if (container == "RealSeizurePeriods") {
+        if (container == InPatients("RealSeizurePeriods")) {
             m_patient.realSeizures.insert(m_patient.realSeizures.end(), group.begin(), group.end());
         } else {
-            MergeNormalizePeriods(container == "ExcludePeriods" ? m_patient.excludePeriods : m_patient.includePeriods,
+            MergeNormalizePeriods(container == InPatients("ExcludePeriods") ? m_patient.excludePeriods
+                                                                            : m_patient.includePeriods,
                                   group);
         }
-        xml::SkipTo(reader, "Periods");
+        xml::SkipTo(reader, InPatients("Periods"));
     }
-    if (container == "RealSeizurePeriods") SortPeriods(m_patient.realSeizures);
+    if (container == InPatients("RealSeizurePeriods")) SortPeriods(m_patient.realSeizures);
 }
 
 void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::string& text) {
@@ -157,19 +160,19 @@ void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>&
     };
     // One node, the white space, stands before each Period start tag and before
     // the Periods end tag.
-    while (xml::Advance(reader) && xml::Name(reader) != "Periods") {
-        if (!xml::Advance(reader) || xml::Name(reader) != "Period") return;
+    while (xml::Advance(reader) && xml::Name(reader) != InPatients("Periods")) {
+        if (!xml::Advance(reader) || xml::Name(reader) != InPatients("Period")) return;
         TimePeriod period;
         do {
             if (!xml::Advance(reader)) break;
-        } while (xml::Name(reader) != "Start");
+        } while (xml::Name(reader) != InPatients("Start"));
         period.startTime = convert(trim(xml::ReadValue(reader)));
-        xml::SkipTo(reader, "End");
+        xml::SkipTo(reader, InPatients("End"));
         xml::Advance(reader);
         period.endTime = convert(trim(xml::Value(reader)));
         RejectInvertedPeriod(period, "Patients config file " + m_sPatientsFile);
         periods.push_back(period);
-        xml::SkipTo(reader, "Period");
+        xml::SkipTo(reader, InPatients("Period"));
     }
 }
 

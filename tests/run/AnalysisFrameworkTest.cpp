@@ -445,10 +445,12 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
         int status;
         std::string message;  // the start of the error line; empty when none
     };
-    const std::string source = "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n</DataSource>\n</DataSources>\n";
+    const std::string source = "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n<Thresholds>1</Thresholds>\n"
+                               "</DataSource>\n</DataSources>\n<ResultsPath>DIR/results</ResultsPath>\n"
+                               "<SPHs>1m</SPHs>\n<SOPs>10m</SOPs>\n";
     const std::string withSource = ProjectXml(source);
-    const std::string features = "<DataSources>\n<DataSource type=\"A\">\n<Feature>\n<FileExtension>.a"
-                                 "</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";
+    const std::string features = "<DataSources>\n<DataSource type=\"A\">\n<Feature>\n<Abbreviation>a</Abbreviation>\n"
+                                 "<FileExtension>.a</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";
     const Case cases[] = {
         {"no patient", kNoSources, std::nullopt, "<Patients>\n</Patients>\n", "", 0, ""},
         {"trailing slash", kNoSources, std::nullopt, "<Patients/>", "/", 0, ""},
@@ -493,7 +495,11 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
-        if (c.projectXml) ScratchDir::Write(dir.File("project.xml"), *c.projectXml);
+        if (c.projectXml) {
+            std::string projectXml = *c.projectXml;
+            if (auto at = projectXml.find("DIR"); at != std::string::npos) projectXml.replace(at, 3, dir.Path());
+            ScratchDir::Write(dir.File("project.xml"), projectXml);
+        }
         if (c.featuresXml) ScratchDir::Write(dir.File("features.xml"), *c.featuresXml);
         if (c.patientsXml) ScratchDir::Write(dir.File("patients.xml"), *c.patientsXml);
         auto r = RunProgram({CALVORIN_EXE, dir.Path() + c.pathSuffix});
