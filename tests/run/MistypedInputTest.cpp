@@ -1,0 +1,207 @@
+// Ordinary mistakes in a project a user writes, each on a copy of the example project:
+// every one ends with a message that names the file and what is wrong, never with
+// results that look complete but are not; names that the program passes over warn
+// without changing any result.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "support/ChildProcess.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of examples/demo inside a scratch folder, run from that folder as the demo's
+// relative paths expect.
+class DemoCopy {
+public:
+    DemoCopy() {
+        fs::create_directories(Folder());
+        for (const char* part : {"project.xml", "features.xml", "patients.xml", "info", "features"})
+            fs::copy(fs::path(CALVORIN_SOURCE_DIR) / "examples/demo" / part, Folder() / part,
+                     fs::copy_options::recursive);
+    }
+
+    fs::path Folder() const { return fs::path(m_dir.Path()) / "examples/demo"; }
+    std::string File(const std::string& name) const { return (Folder() / name).string(); }
+    // The file's name as calvorin prints it: the project folder as given, then the name.
+    static std::string Shown(const std::string& name) { return "examples/demo/" + name; }
+
+    // Replaces the one occurrence of `from` in the file.
+    void Edit(const std::string& name, const std::string& from, const std::string& to) const {
+        std::string text = ScratchDir::Read(File(name));
+        const std::string::size_type at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << name;
+        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from << " twice in " << name;
+        ScratchDir::Write(File(name), text.replace(at, from.size(), to));
+    }
+
+    ChildResult Run() const { return RunProgram({CALVORIN_EXE, "examples/demo"}, m_dir.Path(), 120); }
+
+private:
+    ScratchDir m_dir;
+};
+
+struct Mistake {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    int status;
+    std::string message;  // the line after the log's time and prefix, on standard error
+};
+
+void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
+
+std::string Warning(const std::string& text) { return " WARNING: " + text + "\n"; }
+std::string Error(const std::string& text) { return " ERROR: " + text + "\n"; }
+
+const std::string kProject = DemoCopy::Shown("project.xml");
+const std::string kFeatures = DemoCopy::Shown("features.xml");
+const std::string kPatients = DemoCopy::Shown("patients.xml");
+const std::string kSeizures = DemoCopy::Shown("info/pat1.seizures");
+const std::string kNeeds = "is missing or empty: the project type \"OnlineOptimizing\" needs ";
+
+const Mistake kMistakes[] = {
+    // Misspelt names: the warning, then the error of the setting that is now missing.
+    {"ResultPath", "project.xml", "<ResultsPath>examples/demo/results</ResultsPath>",
+     "<ResultPath>examples/demo/results</ResultPath>", 1,
+     Warning("Unknown element <ResultPath> in " + kProject + " is passed over!") +
+         Error("The setting \"ResultsPath\" in " + kProject + " " + kNeeds + "it for its results!")},
+    {"SOP", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOP>10m:10m:30m</SOP>", 1,
+     Warning("Unknown element <SOP> in " + kProject + " is passed over!") +
+         Error("The setting \"SOPs\" in " + kProject + " " + kNeeds + "at least one SOP!")},
+    {"Abbrevation", "features.xml", "<Abbreviation>hr</Abbreviation>", "<Abbrevation>hr</Abbrevation>", 1,
+     Warning("Unknown element <Abbrevation> in " + kFeatures + " is passed over!") +
+         Error("Feature 1 of the data source type \"ECG\" in " + kFeatures +
+               " has no \"Abbreviation\": the project type \"OnlineOptimizing\" names every feature by it!")},
+    {"timeAfterSiezure", "project.xml", "timeAfterSeizure=", "timeAfterSiezure=", 0,
+     Warning("Unknown attribute timeAfterSiezure of <Project> in " + kProject + " is passed over!")},
+    {"RealSiezurePeriods", "patients.xml", "RealSeizurePeriods>\n      <Periods format=\"timeStampsFile\">"
+                                           "%InfoPath%/pat%PatNr%.seizures</Periods>\n    </RealSeizurePeriods",
+     "RealSiezurePeriods>\n      <Periods format=\"timeStampsFile\">%InfoPath%/pat%PatNr%.seizures</Periods>\n"
+     "    </RealSiezurePeriods",
+     0, Warning("Unknown element <RealSiezurePeriods> in " + kPatients + " is passed over!")},
+
+    // Settings without which the type gives no result.
+    {"empty ResultsPath", "project.xml", "<ResultsPath>examples/demo/results</ResultsPath>",
+     "<ResultsPath> </ResultsPath>", 1,
+     Error("The setting \"ResultsPath\" in " + kProject + " " + kNeeds + "it for its results!")},
+    {"no SPHs", "project.xml", "  <SPHs>1m 5m</SPHs>\n", "", 1,
+     Error("The setting \"SPHs\" in " + kProject + " " + kNeeds + "at least one SPH!")},
+    {"no thresholds", "project.xml", "<Thresholds direction=\"up\" stayAboveBelowTime=\"1\">80 85 90</Thresholds>",
+     "<Thresholds direction=\"up\" stayAboveBelowTime=\"1\"></Thresholds>", 1,
+     Error("The setting \"Thresholds\" in " + kProject + " of the data source \"Heart rate\" " + kNeeds +
+           "at least one threshold!")},
+
+    // Periods.
+    {"a value missing in a periods file", "info/pat1.seizures", "1262376900\t1262376960\n", "1262376900\n", 0,
+     Warning("Periods file " + kSeizures + " ends with a single value (1262537200), which is ignored!")},
+    {"a seizure written end first", "info/pat1.seizures", "1262440800\t1262440920", "1262440920\t1262440800", 1,
+     Error("Periods file " + kSeizures + " holds a period that ends before it starts: 1262440920 1262440800!")},
+    {"an exclude period written end first", "patients.xml",
+     "<Start>1262426400</Start>\n          <End>1262429999</End>",
+     "<Start>1262429999</Start>\n          <End>1262426400</End>", 1,
+     Error("Patients config file " + kPatients +
+           " holds a period that ends before it starts: 1262429999 1262426400!")},
+    {"a seizure that ends before it starts once widened", "patients.xml",
+     "<Periods format=\"timeStampsFile\">", "<Periods format=\"timeStampsFile\" startOffset=\"100\">", 1,
+     Error("Periods file " + kSeizures +
+           " holds a period that ends before it starts once the offsets of its group are added: 1262338300 "
+           "1262338290!")},
+
+    // A line of text in a feature file: where it is.
+    {"text in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t", "\nsensor off\n1262397660\t", 1,
+     Error("Found an empty line! (file examples/demo/features/ecg/pat1/rec02.hr, after time 1262397600)")},
+
+    // Mistakes that already end with a clear message.
+    {"project type in lower case", "project.xml", "type=\"OnlineOptimizing\"", "type=\"onlineoptimizing\"", 1,
+     Error("This project type is not supported yet!")},
+    {"periods file missing", "patients.xml", "pat%PatNr%.seizures", "pat%PatNr%.seizure", 1,
+     Error("Periods file examples/demo/info/pat1.seizure does not exist!")},
+    {"everything excluded", "patients.xml", "<Start>1262426400</Start>\n          <End>1262429999</End>",
+     "<Start>1262300000</Start>\n          <End>1262600000</End>", 1, Error("No valid period found!")},
+    {"window length misspelt", "project.xml", "name=\"windowLength\"", "name=\"windowlength\"", 1,
+     Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother!") +
+         Error("The MedianSmoother in " + kProject + " has no \"windowLength\" parameter!")},
+};
+
+class MistypedInput : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(MistypedInput, EndsWithItsMessage) {
+    const Mistake& m = GetParam();
+    DemoCopy demo;
+    demo.Edit(m.file, m.from, m.to);
+    const ChildResult r = demo.Run();
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.status, m.status) << r.err;
+    // Each message stands on standard error in this order, each line after the log's
+    // time and prefix.
+    std::string::size_type at = 0;
+    for (std::string::size_type from = 0; from < m.message.size();) {
+        const std::string::size_type end = m.message.find('\n', from) + 1;
+        const std::string line = m.message.substr(from, end - from);
+        at = r.err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "expected:\n" << line << "in this order on standard error:\n" << r.err;
+        from = end;
+    }
+    if (m.status == 0) {
+        EXPECT_TRUE(fs::exists(demo.Folder() / "results/pat1/ECG/completePeriods.txt"));
+    } else {
+        EXPECT_EQ(r.err.find(" ERROR: "), r.err.rfind(" ERROR: ")) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheDemo, MistypedInput, ::testing::ValuesIn(kMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& info) {
+                             // "a value missing" becomes AValueMissing.
+                             std::string name;
+                             bool wordStart = true;
+                             for (char c : std::string(info.param.name)) {
+                                 const unsigned char u = static_cast<unsigned char>(c);
+                                 if (std::isalnum(u)) name += wordStart ? static_cast<char>(std::toupper(u)) : c;
+                                 wordStart = !std::isalnum(u);
+                             }
+                             return name;
+                         });
+
+// Names the program passes over, and a value left alone at the end of a periods file,
+// change nothing the run writes.
+TEST(MistypedInput, PassedOverNamesLeaveEveryResultFileUnchanged) {
+    DemoCopy plain;
+    ASSERT_EQ(plain.Run().status, 0);
+
+    DemoCopy marked;
+    marked.Edit("project.xml", "<DataSource type=\"EEG\" name=\"Scalp EEG\">",
+                "<DataSource type=\"EEG\" name=\"Scalp EEG\" montage=\"bipolar\">");
+    marked.Edit("project.xml", "  <InfoPath>", "  <Comment>made by hand</Comment>\n  <InfoPath>");
+    marked.Edit("features.xml", "<Feature columnsBefore=\"1\">", "<Feature columnsBefore=\"1\" unit=\"uV2\">");
+    marked.Edit("patients.xml", "    <IncludePeriods>", "    <Note>scalp and ECG</Note>\n    <IncludePeriods>");
+    marked.Edit("info/pat1.seizures", "1262537100\t1262537200\n", "1262537100\t1262537200\n1262600000\n");
+    const ChildResult r = marked.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* warning :
+         {"Unknown attribute montage of <DataSource> in", "Unknown element <Comment> in",
+          "Unknown attribute unit of <Feature> in", "Unknown element <Note> in", "ends with a single value"})
+        EXPECT_NE(r.err.find(warning), std::string::npos) << warning << "\n" << r.err;
+
+    const fs::path plainResults = plain.Folder() / "results";
+    const fs::path markedResults = marked.Folder() / "results";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(plainResults)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), plainResults);
+        EXPECT_EQ(ScratchDir::Read(entry.path().string()), ScratchDir::Read((markedResults / relative).string()))
+            << relative;
+        ++files;
+    }
+    int markedFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(markedResults)) markedFiles += entry.is_regular_file();
+    EXPECT_EQ(markedFiles, files);
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
