@@ -14,9 +14,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build_and_test() {
     local dir=$1; shift
     rm -rf "$dir"
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j"$jobs"
-    # A failed test must not keep the other pass from running: the verdict counts both.
+    # A failed build or test must not keep the other pass from running: the verdict
+    # counts both, and names a pass whose build failed as one without results.
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 0
+    cmake --build "$dir" -j"$jobs" || return 0
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --output-junit ctest-results.xml || true
 }
 
