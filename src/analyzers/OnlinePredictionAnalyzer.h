@@ -224,17 +224,7 @@ bool OnlinePredictionAnalyzer<S, P>::RisesStrictly(const AlarmList& alarms) {
 // crossing.
 template <class S, class P>
 time_t OnlinePredictionAnalyzer<S, P>::QuietUntil(const PredictionSystem& system) {
-    switch (system.state) {
-        // A time stamp or seizure time plus at most two durations: inside time_t by the
-        // bounds of base/TimeBounds.h.
-        case PredictionSystem::PreIctalSPH:
-        case PredictionSystem::PreIctalSOP:
-            return system.lastAlarmTime + system.parameter->SPH + system.parameter->SOP;
-        case PredictionSystem::PostIctal:
-            return system.lastSeizureTime + project.timeAfterSeizure;
-        default:
-            return std::numeric_limits<time_t>::min();
-    }
+    return system.QuietUntil();
 }
 
 template <class S, class P>

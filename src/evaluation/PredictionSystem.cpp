@@ -1,5 +1,7 @@
 #include "evaluation/PredictionSystem.h"
 
+#include <limits>
+
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
 #include "base/helpers.h"
@@ -9,6 +11,20 @@ void PredictionSystem::SetLastSeizure(int lastSeizure) { this->lastSeizure = las
 int PredictionSystem::GetLastSeizure() { return lastSeizure; }
 time_t PredictionSystem::GetLastSeizureTime() { return lastSeizureTime; }
 time_t PredictionSystem::GetLastAlarmTime() { return lastAlarmTime; }
+
+time_t PredictionSystem::QuietUntil() const {
+    switch (state) {
+        // A time stamp or seizure time plus at most two durations: inside time_t by the
+        // bounds of base/TimeBounds.h.
+        case PreIctalSPH:
+        case PreIctalSOP:
+            return lastAlarmTime + parameter->SPH + parameter->SOP;
+        case PostIctal:
+            return lastSeizureTime + TimeAfterSeizure();
+        default:
+            return std::numeric_limits<time_t>::min();
+    }
+}
 void PredictionSystem::setStateInterIctal() { state = InterIctal; }
 void PredictionSystem::setStatePreIctalSPH() { state = PreIctalSPH; }
 void PredictionSystem::setStatePreIctalSOP() { state = PreIctalSOP; }

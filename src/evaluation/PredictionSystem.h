@@ -34,6 +34,10 @@ public:
     virtual void setStatePreIctalSOP();
     virtual void setStatePostIctal();
     virtual void setStateInterrupted();
+    // The last time up to which every alarm after the one that started the warning
+    // changes nothing, in the state the system is in (the minimum of time_t when an
+    // alarm after that one may change something).
+    time_t QuietUntil() const;
 
     PredictionState state = InterIctal;
     time_t currentTime = 0;
