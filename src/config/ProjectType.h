@@ -40,6 +40,7 @@ enum class ResultsParameter { Plain, Dovid };
 enum class AcceptedConstraints {
     Any,           // FPRmax or TFWmax values, as many as given
     SomeFPRmaxes,  // at least one FPRmax value, and no TFW constraint
+    OneFPRmax,     // exactly one FPRmax value, and no TFW constraint
 };
 
 struct ProjectTypeRow {

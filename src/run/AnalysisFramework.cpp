@@ -4,11 +4,14 @@
 #include <libxml++/parsers/textreader.h>
 
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "config/AnalysisProject.h"
 #include "config/ConfigurationNames.h"
 #include "base/Log.h"
+#include "evaluation/CombinedAlarms.h"
 #include "input/MedianSmoother.h"
 #include "run/PatientAnalyzer.h"
 #include "base/TimeBounds.h"
@@ -40,6 +43,35 @@ void RejectUnusableConstraints(const std::string& projectFile) {
             if (project.FPRmaxs.empty())
                 analyzeLog.error(type + " cannot run without FPRmax values: give at least one in FPRmaxs!");
             return;
+        case AcceptedConstraints::OneFPRmax:
+            // The evaluation of such a type depends on the constraint value, and its
+            // entire set holds one.
+            if (project.constraintType == constrainTFW)
+                analyzeLog.error(type + " cannot be constrained by TFW: give its limit as one FPRmax!");
+            if (project.FPRmaxs.size() != 1)
+                analyzeLog.error(type + " needs exactly one FPRmax value, but FPRmaxs holds " +
+                                 ToString(project.FPRmaxs.size()) + "!");
+            return;
+    }
+}
+
+// The combined step shows a pair of thresholds of data sources 0 and 1 as one code
+// made of each threshold times 10000 cut to 32 bits; a threshold beyond that cut
+// would give no code at all.
+void RejectUncodableThresholds(const std::string& projectFile) {
+    if (!IsCombinedType(project.projectType)) return;
+    for (size_t s = 0; s < project.dataSources.size() && s < 2; ++s) {
+        const DataSource& ds = project.dataSources[s];
+        for (double t : ds.thresholds) {
+            if (FitsThresholdCode(t)) continue;
+            std::ostringstream threshold;
+            threshold << std::setprecision(12) << t;
+            analyzeLog.error("The threshold " + threshold.str() + " of the data source \"" + ds.name + "\" (type \"" +
+                             ds.type + "\") in " + projectFile + " cannot be combined by the project type \"" +
+                             ProjectTypeText(project.projectType) +
+                             "\": each threshold of the first two data sources times 10000 must lie above "
+                             "-2147483649 and below 2147483648!");
+        }
     }
 }
 
@@ -217,6 +249,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         RejectUnusableConstraints(projectFile);
         RejectMissingSettings(projectFile);
         if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
+        RejectUncodableThresholds(projectFile);
         ReadDataSourceDefinitions();
         RejectFeaturesWithoutAbbreviation(featuresFile);
     } catch (...) {

@@ -517,4 +517,63 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
     }
 }
 
+TEST(Start, CombinedTypesNeedOneFPRmaxAndThresholdsThatFitTheirCode) {
+    auto projectXml = [](const std::string& type, const std::string& lists, const std::string& thresholds1,
+                         const std::string& thresholds2) {
+        return "<Project type=\"" + type + "\" maximumBlockLength=\"1h\">\n" + lists +
+               "<DataSources>\n"
+               "<DataSource type=\"A\" name=\"first\">\n<Thresholds>1 -2</Thresholds>\n</DataSource>\n"
+               "<DataSource type=\"B\" name=\"second\">\n<Thresholds>" + thresholds1 +
+               "</Thresholds>\n</DataSource>\n"
+               "<DataSource type=\"C\" name=\"third\">\n<Thresholds>" + thresholds2 +
+               "</Thresholds>\n</DataSource>\n</DataSources>\n</Project>\n";
+    };
+    std::string features = "<DataSources>\n";
+    for (const char* type : {"A", "B", "C"})
+        features += std::string("<DataSource type=\"") + type + "\">\n<Feature>\n</Feature>\n</DataSource>\n";
+    features += "</DataSources>\n";
+    struct Case {
+        std::string projectXml;
+        std::string message;  // empty: the project is accepted
+    };
+    const std::string one = "<FPRmaxs>0.5</FPRmaxs>\n";
+    const Case cases[] = {
+        {projectXml("CombinedOptimizingOr", one, "214748.3647 -214748.3648", "1e9"), ""},
+        {projectXml("CombinedOptimizingAnd", "<FPRmaxs>0.5 1</FPRmaxs>\n", "1", "1"),
+         "The project type \"CombinedOptimizingAnd\" in DIR/project.xml needs exactly one FPRmax value, but "
+         "FPRmaxs holds 2!"},
+        {projectXml("DirectCombinedOptimizingOr", "", "1", "1"),
+         "The project type \"DirectCombinedOptimizingOr\" in DIR/project.xml needs exactly one FPRmax value, but "
+         "FPRmaxs holds 0!"},
+        {projectXml("DirectCombinedOptimizingAnd", one + "<TFWmaxs>600</TFWmaxs>\n", "1", "1"),
+         "The project type \"DirectCombinedOptimizingAnd\" in DIR/project.xml cannot be constrained by TFW: give "
+         "its limit as one FPRmax!"},
+        {projectXml("CombinedOptimizingOr", "<TFWmaxs>600</TFWmaxs>\n" + one, "1 214748.3649", "1"),
+         "The threshold 214748.3649 of the data source \"second\" (type \"B\") in DIR/project.xml cannot be "
+         "combined by the project type \"CombinedOptimizingOr\": each threshold of the first two data sources "
+         "times 10000 must lie above -2147483649 and below 2147483648!"},
+        {projectXml("DirectCombinedOptimizingAnd", one, "-214748.365", "1"),
+         "The threshold -214748.365 of the data source \"second\" (type \"B\") in DIR/project.xml cannot be "
+         "combined by the project type \"DirectCombinedOptimizingAnd\": each threshold of the first two data "
+         "sources times 10000 must lie above -2147483649 and below 2147483648!"},
+        // The other types take any constraint list and threshold.
+        {projectXml("OnlineOptimizing", "<FPRmaxs>0.5 1</FPRmaxs>\n", "1e9", "1e9"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectXml);
+        ScratchDir dir;
+        ScratchDir::Write(dir.File("project.xml"), c.projectXml);
+        ScratchDir::Write(dir.File("features.xml"), features);
+        ScratchDir::Write(dir.File("patients.xml"), "<Patients/>");
+        const ChildResult r = RunProgram({CALVORIN_EXE, dir.Path()});
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+            continue;
+        }
+        std::string message = c.message;
+        message.replace(message.find("DIR"), 3, dir.Path());
+        ExpectError(r, message, Shown::AloneOnBoth);
+    }
+}
+
 }  // namespace
