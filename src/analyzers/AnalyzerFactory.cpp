@@ -1,6 +1,8 @@
 #include "analyzers/AnalyzerFactory.h"
 
 #include "analyzers/AlarmPredictionOptimizer.h"
+#include "analyzers/CombinedPredictionOptimizer.h"
+#include "analyzers/DirectCombinedPredictionOptimizer.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OfflinePredictionTester.h"
 #include "analyzers/OnlineDiffOptimizer.h"
@@ -68,9 +70,22 @@ std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& pa
     }
 }
 
-std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType, Patient&, PredictionResults<Parameter>&,
-                                                            PredictionResults<Parameter>&,
-                                                            PredictionResults<Parameter>&) {
-    // No combined optimizer is part of this build yet.
-    return nullptr;
+std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType type, Patient& patient,
+                                                            PredictionResults<Parameter>& results0,
+                                                            PredictionResults<Parameter>& results1,
+                                                            PredictionResults<Parameter>& combined) {
+    using Combined = CombinedPredictionOptimizer<PredictionSystem, Parameter>;
+    using Direct = DirectCombinedPredictionOptimizer<PredictionSystem, Parameter>;
+    switch (type) {
+        case CombinedOptimizingOr:
+            return std::make_unique<Combined>(patient, &results0, &results1, &combined, JoinRule::Or);
+        case CombinedOptimizingAnd:
+            return std::make_unique<Combined>(patient, &results0, &results1, &combined, JoinRule::And);
+        case DirectCombinedOptimizingOr:
+            return std::make_unique<Direct>(patient, &results0, &results1, &combined, JoinRule::Or);
+        case DirectCombinedOptimizingAnd:
+            return std::make_unique<Direct>(patient, &results0, &results1, &combined, JoinRule::And);
+        default:
+            return nullptr;
+    }
 }
