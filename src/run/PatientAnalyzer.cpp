@@ -234,6 +234,8 @@ namespace {
                      " is not available in this build yet!");
 }
 
+}  // namespace
+
 // One data source, driven as the row of the project type says. The results object
 // is freed after the analyzer, or kept until the patient is done.
 void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
@@ -280,8 +282,6 @@ void CombineDataSources(PatientAnalyzer& pa, const ProjectTypeRow& row) {
     analyzer->FinishAnalysis();
     project.dataSources.pop_back();
 }
-
-}  // namespace
 
 void PatientAnalyzer::DoAnalysis() {
     const ProjectTypeRow& row = ProjectTypeRowOf(project.projectType);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/Patient.h"
+#include "config/ProjectType.h"
 #include "base/Period.h"
 #include "base/helpers/svector.h"
 
@@ -56,3 +57,9 @@ private:
     std::string m_sPatientsFile = "patients.xml";
     void ReadFeatureFiles(const std::string& type, const std::string& text);
 };
+
+// The steps of DoAnalysis, apart so that they can be timed one by one: data source
+// s driven as the row of the project type says, and the combined step over the
+// kept results of data sources 0 and 1.
+void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s);
+void CombineDataSources(PatientAnalyzer& pa, const ProjectTypeRow& row);
