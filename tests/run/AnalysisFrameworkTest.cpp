@@ -521,7 +521,7 @@ TEST(Start, CombinedTypesNeedOneFPRmaxAndThresholdsThatFitTheirCode) {
     auto projectXml = [](const std::string& type, const std::string& lists, const std::string& thresholds1,
                          const std::string& thresholds2) {
         return "<Project type=\"" + type + "\" maximumBlockLength=\"1h\">\n" + lists +
-               "<DataSources>\n"
+               "<ResultsPath>results</ResultsPath>\n<SPHs>10m</SPHs>\n<SOPs>30m</SOPs>\n<DataSources>\n"
                "<DataSource type=\"A\" name=\"first\">\n<Thresholds>1 -2</Thresholds>\n</DataSource>\n"
                "<DataSource type=\"B\" name=\"second\">\n<Thresholds>" + thresholds1 +
                "</Thresholds>\n</DataSource>\n"
@@ -530,7 +530,7 @@ TEST(Start, CombinedTypesNeedOneFPRmaxAndThresholdsThatFitTheirCode) {
     };
     std::string features = "<DataSources>\n";
     for (const char* type : {"A", "B", "C"})
-        features += std::string("<DataSource type=\"") + type + "\">\n<Feature>\n</Feature>\n</DataSource>\n";
+        features += std::string("<DataSource type=\"") + type + "\">\n<Feature>\n<Abbreviation>f</Abbreviation>\n</Feature>\n</DataSource>\n";
     features += "</DataSources>\n";
     struct Case {
         std::string projectXml;
