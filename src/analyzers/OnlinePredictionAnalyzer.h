@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <ctime>
 #include <limits>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
     void StartAnalysis() override {}
     void FinishAnalysis() override {}
 
-    // Needs the results sized: every system is bound to its parameter of the entire set.
+    // Needs the results sized: one system for every parameter of the entire set,
+    // bound to it.
     void CreatePredictionSystems();
     // Appends the crossings of the new block to the results; the last block plays no part.
     void AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock& lastDataBlock);
@@ -94,6 +96,20 @@ protected:
     }
     std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
 
+    // The replay hands the systems of one slot of the threshold dimension the
+    // alarms of that slot, block by block. A slot is a threshold of the data
+    // source, whose alarms are its crossings; an analyzer whose slots stand for
+    // something else says here what their alarms are.
+    using Alarms = std::span<const long>;
+    // Before the slots of feature f are replayed for the blocks of a batch.
+    virtual void BeginFeature(const BreakthroughBlock* const* /*blocks*/, std::size_t /*count*/, std::size_t /*f*/) {}
+    // lists[b]: the alarms of slot k of feature f in blocks[b], ascending; they stay
+    // valid until the next call.
+    virtual void SlotAlarms(const BreakthroughBlock* const* blocks, std::size_t count, std::size_t f, std::size_t k,
+                            Alarms* lists) {
+        for (std::size_t b = 0; b < count; ++b) lists[b] = blocks[b]->data[f].times[k];
+    }
+
     const Patient& m_patient;
     PredictionResults<P>* m_results;
     PredictionSystemSet<S> m_predictionSystems;
@@ -103,19 +119,19 @@ private:
     void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
     // Seizures, data start, the n alarms and data end of the time from start to end.
     void Replay(S* system, const long* alarms, std::size_t n, bool alarmsStrictlyRise, time_t start, time_t end);
-    // Joins the alarms of feature f and threshold t over the blocks into m_joined,
-    // if the base system may take them as one list: rising strictly from block to
-    // block and none after the end of its block.
-    bool JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count, std::size_t f, std::size_t t);
+    // Joins the alarm lists of the blocks into m_joined, if the base system may take
+    // them as one list: rising strictly from block to block and none after the end
+    // of its block.
+    bool JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count, const Alarms* lists);
     // The position, from first on, of the next alarm the system has to be given:
     // alarms after its last one, within its quiet time, up to bound and before the
     // next seizure change nothing and are passed over (they must rise strictly).
     std::size_t SkipIgnored(const PredictionSystem& system, const long* alarms, std::size_t first, std::size_t n,
                             time_t bound, int nextSeizure) const;
     static time_t QuietUntil(const PredictionSystem& system);
-    static bool RisesStrictly(const AlarmList& alarms);
+    static bool RisesStrictly(Alarms alarms);
 
-    std::vector<long> m_joined;  // alarms of one feature and threshold over the blocks of a batch
+    std::vector<long> m_joined;  // alarms of one feature and slot over the blocks of a batch
     std::size_t m_replayedBlocks = 0;
     std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
 };
@@ -133,7 +149,6 @@ OnlinePredictionAnalyzer<S, P>::~OnlinePredictionAnalyzer() {
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
     const std::size_t F = Source().featureSet.size();
-    const std::size_t T = Source().thresholds.size();
     const std::size_t H = project.SPHs.size();
     const std::size_t O = project.SOPs.size();
     m_predictionSystems.resize(F);
@@ -142,13 +157,16 @@ void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
         for (std::size_t h = 0; h < H; ++h) {
             m_predictionSystems[f][h].resize(O);
             for (std::size_t o = 0; o < O; ++o) {
+                // As many slots as the entire set has: thresholds, or what an
+                // analyzer evaluates in their place.
+                const auto& parameters = m_results->parameterSet[f][h][o][0];
                 m_predictionSystems[f][h][o].resize(1);
-                m_predictionSystems[f][h][o][0].resize(T);
-                for (std::size_t t = 0; t < T; ++t) {
+                m_predictionSystems[f][h][o][0].resize(parameters.size());
+                for (std::size_t t = 0; t < parameters.size(); ++t) {
                     S* system = new S();
                     m_predictionSystems[f][h][o][0][t] = system;
                     // Binding also gives the chaining system the SPH of its first alarm.
-                    system->SetParameter(m_results->parameterSet[f][h][o][0][t]);
+                    system->SetParameter(parameters[t]);
                 }
             }
         }
@@ -186,34 +204,35 @@ void OnlinePredictionAnalyzer<S, P>::ReplayBlocks(const BreakthroughBlock* const
     bool inOrder = true;
     for (std::size_t b = 1; b < count; ++b) inOrder = inOrder && blocks[b]->startTime >= blocks[b - 1]->endTime;
 
-    // Feature and threshold outermost: their crossing lists stay at hand for the
-    // systems of every SPH and SOP, and each system takes all its blocks in a row.
+    // Feature and slot outermost: their alarm lists stay at hand for the systems
+    // of every SPH and SOP, and each system takes all its blocks in a row.
+    std::vector<Alarms> lists(count);
     std::vector<char> strictlyRise(count);
     for (std::size_t f = 0; f < m_predictionSystems.size(); ++f) {
         auto& byFeature = m_predictionSystems[f];
         if (byFeature.empty() || byFeature[0].empty()) continue;
+        BeginFeature(blocks, count, f);
         for (std::size_t t = 0; t < byFeature[0][0][0].size(); ++t) {
-            if (base && inOrder && JoinAlarms(blocks, count, f, t)) {
+            SlotAlarms(blocks, count, f, t, lists.data());
+            if (base && inOrder && JoinAlarms(blocks, count, lists.data())) {
                 for (auto& bySPH : byFeature)
                     for (auto& bySOP : bySPH)
                         Replay(bySOP[0][t], m_joined.data(), m_joined.size(), true, blocks[0]->startTime,
                                blocks[count - 1]->endTime);
                 continue;
             }
-            for (std::size_t b = 0; b < count; ++b) strictlyRise[b] = base && RisesStrictly(blocks[b]->data[f].times[t]);
+            for (std::size_t b = 0; b < count; ++b) strictlyRise[b] = base && RisesStrictly(lists[b]);
             for (auto& bySPH : byFeature)
                 for (auto& bySOP : bySPH)
-                    for (std::size_t b = 0; b < count; ++b) {
-                        const AlarmList& list = blocks[b]->data[f].times[t];
-                        Replay(bySOP[0][t], list.data(), list.size(), strictlyRise[b] != 0, blocks[b]->startTime,
-                               blocks[b]->endTime);
-                    }
+                    for (std::size_t b = 0; b < count; ++b)
+                        Replay(bySOP[0][t], lists[b].data(), lists[b].size(), strictlyRise[b] != 0,
+                               blocks[b]->startTime, blocks[b]->endTime);
         }
     }
 }
 
 template <class S, class P>
-bool OnlinePredictionAnalyzer<S, P>::RisesStrictly(const AlarmList& alarms) {
+bool OnlinePredictionAnalyzer<S, P>::RisesStrictly(Alarms alarms) {
     return std::adjacent_find(alarms.begin(), alarms.end(), [](long x, long y) { return y <= x; }) == alarms.end();
 }
 
@@ -286,10 +305,10 @@ std::size_t OnlinePredictionAnalyzer<S, P>::SkipIgnored(const PredictionSystem& 
 
 template <class S, class P>
 bool OnlinePredictionAnalyzer<S, P>::JoinAlarms(const BreakthroughBlock* const* blocks, std::size_t count,
-                                                std::size_t f, std::size_t t) {
+                                                const Alarms* lists) {
     m_joined.clear();
     for (std::size_t b = 0; b < count; ++b) {
-        const AlarmList& list = blocks[b]->data[f].times[t];
+        const Alarms list = lists[b];
         if (list.empty()) continue;
         if (!m_joined.empty() && list.front() <= m_joined.back()) return false;
         if (list.back() > blocks[b]->endTime || !RisesStrictly(list)) return false;

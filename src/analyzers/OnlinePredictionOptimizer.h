@@ -47,6 +47,21 @@ protected:
     template <class AddBreakthroughs>
     void AnalyzeBlock(const DataBlock& newDataBlock, AddBreakthroughs addBreakthroughs);
 
+    // The log lines that name the mode; the optimizers derived from this one name
+    // themselves.
+    struct ModeLines {
+        std::string start = "Start!";
+        std::string block = "AnalyzeNewBlock!";
+        std::string finish = "Starting to finish!";
+    };
+    ModeLines m_lines;
+
+    // The threshold dimension of the entire set: one slot per threshold of the data
+    // source, each showing its threshold, unless a derived optimizer evaluates
+    // something else per slot.
+    virtual std::size_t ThresholdSlots() const { return this->Source().thresholds.size(); }
+    virtual double SlotThreshold(std::size_t slot) const { return this->Source().thresholds[slot]; }
+
 private:
     // Beside the results, like the period files: one that cannot be opened is
     // reported and the run goes on.
@@ -55,10 +70,10 @@ private:
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::StartAnalysis() {
-    analyzeLog.log("Start!");
+    analyzeLog.log(m_lines.start);
     this->m_results->Resize(static_cast<int>(this->Source().featureSet.size()), static_cast<int>(project.SPHs.size()),
                             static_cast<int>(project.SOPs.size()), project.constraints,
-                            static_cast<int>(this->Source().thresholds.size()));
+                            static_cast<int>(ThresholdSlots()));
     analyzeLog.log("Resized!");
     FillResults();
     this->CreatePredictionSystems();
@@ -75,7 +90,7 @@ void OnlinePredictionOptimizer<S, P>::FillResults() {
                            p->SetSPH(project.SPHs[h]);
                            p->SetFPRmax(-1.0);
                            p->SetTFWmax(-1.0);
-                           p->SetThreshold(source.thresholds[t]);
+                           p->SetThreshold(SlotThreshold(t));
                        });
     StampSeizuresAndInterIctalTime(*this->m_results);
 }
@@ -89,7 +104,7 @@ template <class S, class P>
 template <class AddBreakthroughs>
 void OnlinePredictionOptimizer<S, P>::AnalyzeBlock(const DataBlock& newDataBlock, AddBreakthroughs addBreakthroughs) {
     if (newDataBlock.endTime <= newDataBlock.startTime) return;
-    analyzeLog.log("AnalyzeNewBlock!");
+    analyzeLog.log(m_lines.block);
     addBreakthroughs();
     analyzeLog.log("Processing signals");
     this->ReplayWhenBatchIsFull();
@@ -99,6 +114,7 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeBlock(const DataBlock& newDataBlock
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
+    steps.finishLine = m_lines.finish;
     steps.prepare = [this] { this->FinishReplay(); };
     steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
     steps.chooseFeatures = [this] { OptimizeFeatures(); };

@@ -9,6 +9,7 @@
 #include "evaluation/PredictionSystemDovid.h"
 #include "support/ConfigFiles.h"
 #include "support/Periods.h"
+#include "support/ReferenceReplay.h"
 
 namespace {
 
@@ -193,26 +194,6 @@ TEST_F(OnlineAnalyzer, FindsInterIctalPeriodsAndSeizuresThatCanBePredicted) {
     a.FindIIPandPS();
     EXPECT_EQ(ToPairs(r.interIctalPeriods[1][0]), (PeriodPairs{{0, 650}}));
     EXPECT_EQ(ToPairs(r.interIctalPeriods[0][1]), (PeriodPairs{{0, 600}}));
-}
-
-// The replay written out signal by signal, every alarm passed to the system.
-void ReferenceReplay(PredictionSystem& s, const vec<TimePeriod>& seizures, const BreakthroughBlock& b,
-                     const AlarmList& alarms) {
-    int k = s.GetLastSeizure() + 1;
-    const int n = static_cast<int>(seizures.size());
-    auto signal = [&] {
-        s.SignalSeizure(seizures[k]);
-        s.SetLastSeizure(k);
-        ++k;
-    };
-    while (k < n && seizures[k].startTime < b.startTime) signal();
-    s.SignalDataStart(b.startTime);
-    for (long a : alarms) {
-        while (k < n && seizures[k].startTime <= a) signal();
-        if (a <= b.endTime) s.SignalAlarm(a, -1);
-    }
-    while (k < n && seizures[k].startTime < b.endTime) signal();
-    s.SignalDataEnd(b.endTime);
 }
 
 TEST_F(OnlineAnalyzer, PassingOverWhatASystemIgnoresBooksExactlyWhatSignallingEverythingBooks) {
