@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "base/helpers/svector.h"
 
@@ -27,6 +28,9 @@ vec<double> ReadDoubleVector(std::string str, const std::string& setting = "");
 vec<long> ReadTimeVector(std::string str, const std::string& setting = "");
 constexpr long long kMostRangeItems = 1000000;
 time_t StringToTime(std::string timeStr);
+// A whole number written as an optional sign and decimal digits, nothing else:
+// false for any other text and for a value beyond the range of long long.
+bool ReadWholeNumber(std::string_view text, long long& value);
 
 template <class T>
 std::string ToString(T x) {

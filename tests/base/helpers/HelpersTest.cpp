@@ -68,6 +68,37 @@ TEST(StringToNumber, ReadsTheLongestNumberAtTheStartAndNeverFails) {
     }
 }
 
+TEST(ReadWholeNumber, TakesASignAndDigitsAndNothingElse) {
+    struct Case {
+        const char* text;
+        bool read;
+        long long value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"+7", true, 7},
+        {"-007", true, -7},
+        {"9223372036854775807", true, LLONG_MAX},
+        {"-9223372036854775808", true, LLONG_MIN},
+        {"9223372036854775808", false, 0},  // beyond the range
+        {"", false, 0},
+        {"+", false, 0},
+        {"+-1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"0x1", false, 0},
+    };
+    for (const Case& c : cases) {
+        long long value = 0;
+        EXPECT_EQ(ReadWholeNumber(c.text, value), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
 TEST(Interpret, EvaluatesStrictlyFromLeftToRight) {
     const std::pair<std::string, double> cases[] = {
         {"", 0},        {"   ", 0},     {"7", 7},       {"1+2*3", 9},  {"2 3", 5},     {"10/4", 2.5},
