@@ -1,6 +1,7 @@
 #include "analyzers/AnalyzerFactory.h"
 
 #include "analyzers/AlarmPredictionOptimizer.h"
+#include "analyzers/CircadianPredictionOptimizer.h"
 #include "analyzers/CombinedPredictionOptimizer.h"
 #include "analyzers/DirectCombinedPredictionOptimizer.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
@@ -8,6 +9,7 @@
 #include "analyzers/OnlineDiffOptimizer.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
 #include "analyzers/OnlinePredictionTester.h"
+#include "analyzers/VigilancePredictionOptimizer.h"
 #include "base/Log.h"
 #include "evaluation/ParameterDovid.h"
 #include "evaluation/PredictionSystem.h"
@@ -65,6 +67,13 @@ std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& pa
             // One file per patient, read for every data source.
             return std::make_unique<AlarmPredictionOptimizer<PredictionSystem, Parameter> >(
                 patient, As<Parameter>(results), project.resultsPath + "/" + "alarms/pat" + patient.number + ".alarms");
+        case CircadianPredictionOptimizing:
+            return std::make_unique<CircadianPredictionOptimizer<PredictionSystem, Parameter> >(
+                patient, As<Parameter>(results));
+        case VigilancePredictionOptimizing:
+            // Below the results path itself, whatever the patient's results subfolder.
+            return std::make_unique<VigilancePredictionOptimizer<PredictionSystem, Parameter> >(
+                patient, As<Parameter>(results), project.resultsPath + "/sleep/pat" + patient.number + ".sleep");
         default:
             return nullptr;
     }
