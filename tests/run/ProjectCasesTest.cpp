@@ -22,6 +22,8 @@ const fs::path kCases = fs::path(CALVORIN_SOURCE_DIR) / "tests/projects";
 const char* const kResults = "results";
 // Files of "expected" that describe the run instead of standing for a result file.
 const std::set<std::string> kRunFiles = {"exit-status", "stdout", "stderr"};
+// A file of the case folder that names the time zone of its run.
+const char* const kZoneFile = "TZ";
 // Git keeps no empty folder: an expected one holds this file, which stands for the folder.
 const char* const kFolderMark = ".gitkeep";
 
@@ -40,6 +42,11 @@ std::set<std::string> Entries(const fs::path& root) {
     for (const auto& e : fs::recursive_directory_iterator(root))
         entries.insert(e.path().lexically_relative(root).generic_string());
     return entries;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
 // The log starts its lines with the local time of writing ("dd/mm/yyyy/hh:mm:ss "),
@@ -91,7 +98,9 @@ TEST_P(ProjectCase, WritesWhatItsFolderExpects) {
             fs::copy(e.path(), fs::path(copy.Dir()) / e.path().filename(), fs::copy_options::recursive);
     const std::set<std::string> inputs = Entries(copy.Path());
 
-    SetZone("UTC");
+    // Local times are read and written in UTC unless the case names its own zone.
+    const fs::path zone = source / kZoneFile;
+    SetZone(fs::exists(zone) ? Trimmed(ScratchDir::Read(zone)).c_str() : "UTC");
     const ChildResult r = RunProgram({CALVORIN_EXE, "."}, copy.Path());
     ASSERT_TRUE(r.exited) << "ended by signal " << r.status << "\n" << r.out << r.err;
     EXPECT_EQ(r.status, std::stoi(ScratchDir::Read(expected / "exit-status"))) << r.out << r.err;
