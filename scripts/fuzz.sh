@@ -3,7 +3,7 @@
 #
 #   scripts/fuzz.sh TARGET SECONDS     (TARGET: project_xml, features_xml, patients_xml,
 #                                       periods_file, feature_file, stored_thresholds,
-#                                       feature_line, alarms_file, modules)
+#                                       sleep_file, feature_line, alarms_file, modules)
 #
 # Builds build/fuzz with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs the target on a working corpus in build/fuzz/corpus/TARGET, seeded from the
