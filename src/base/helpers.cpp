@@ -45,16 +45,17 @@ int StringToInt(std::string str) { return ReadNumber<int>(str); }
 
 double StringToDouble(std::string str) { return ReadNumber<double>(str); }
 
-bool ReadWholeNumber(std::string_view text, long long& value) {
+WholeNumber ParseWholeNumber(std::string_view text, long long& value) {
     const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (text.size() == sign) return false;
+    if (text.size() == sign) return WholeNumber::NotANumber;
     for (std::size_t i = sign; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
+        if (text[i] < '0' || text[i] > '9') return WholeNumber::NotANumber;
     // from_chars takes a minus sign only.
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error == std::errc()) return WholeNumber::Read;
+    value = text[0] == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return WholeNumber::OutOfRange;
 }
 
 namespace {

@@ -28,9 +28,15 @@ vec<double> ReadDoubleVector(std::string str, const std::string& setting = "");
 vec<long> ReadTimeVector(std::string str, const std::string& setting = "");
 constexpr long long kMostRangeItems = 1000000;
 time_t StringToTime(std::string timeStr);
-// A whole number written as an optional sign and decimal digits, nothing else:
-// false for any other text and for a value beyond the range of long long.
-bool ReadWholeNumber(std::string_view text, long long& value);
+// A whole number written as an optional sign and decimal digits, nothing else.
+// Beyond the range of long long, value holds the nearest end of the range, so that
+// each reader decides whether such a number is an error or a far-off value.
+enum class WholeNumber { Read, NotANumber, OutOfRange };
+WholeNumber ParseWholeNumber(std::string_view text, long long& value);
+// False for any other text and for a value beyond the range of long long.
+inline bool ReadWholeNumber(std::string_view text, long long& value) {
+    return ParseWholeNumber(text, value) == WholeNumber::Read;
+}
 
 template <class T>
 std::string ToString(T x) {

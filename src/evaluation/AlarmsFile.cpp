@@ -1,13 +1,13 @@
 #include "evaluation/AlarmsFile.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <limits>
-#include <system_error>
 
 #include "base/Log.h"
+#include "base/helpers.h"
 #include "base/helpers/FeatureLine.h"
 
 namespace {
@@ -22,19 +22,13 @@ std::string_view NextToken(std::string_view line, std::size_t& pos) {
     return line.substr(start, pos - start);
 }
 
-// An optional sign and digits, nothing else. A number beyond the range of long
-// stays a whole number, at the nearest end of the range: it lies outside every
-// period of a run, where an alarm counts nowhere.
+// A number beyond the range of long stays a whole number, at the nearest end of
+// the range: it lies outside every period of a run, where an alarm counts nowhere.
 bool ReadAlarm(std::string_view token, long& alarm) {
-    std::size_t digitsFrom = 0;
-    if (!token.empty() && (token[0] == '+' || token[0] == '-')) digitsFrom = 1;
-    if (digitsFrom == token.size()) return false;
-    for (std::size_t k = digitsFrom; k < token.size(); ++k)
-        if (!featureline::IsDigit(token[k])) return false;
-    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-    const auto r = std::from_chars(first, token.data() + token.size(), alarm);
-    if (r.ec == std::errc::result_out_of_range)
-        alarm = token[0] == '-' ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
+    long long value = 0;
+    if (ParseWholeNumber(token, value) == WholeNumber::NotANumber) return false;
+    alarm = static_cast<long>(std::clamp<long long>(value, std::numeric_limits<long>::min(),
+                                                     std::numeric_limits<long>::max()));
     return true;
 }
 

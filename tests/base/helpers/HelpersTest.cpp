@@ -99,6 +99,15 @@ TEST(ReadWholeNumber, TakesASignAndDigitsAndNothingElse) {
     }
 }
 
+TEST(ParseWholeNumber, TellsOutOfRangeFromNotANumberAndGivesTheNearestEnd) {
+    long long value = 0;
+    EXPECT_EQ(ParseWholeNumber("9223372036854775808", value), WholeNumber::OutOfRange);
+    EXPECT_EQ(value, LLONG_MAX);
+    EXPECT_EQ(ParseWholeNumber("-99999999999999999999", value), WholeNumber::OutOfRange);
+    EXPECT_EQ(value, LLONG_MIN);
+    EXPECT_EQ(ParseWholeNumber("+99999999999999999999x", value), WholeNumber::NotANumber);
+}
+
 TEST(Interpret, EvaluatesStrictlyFromLeftToRight) {
     const std::pair<std::string, double> cases[] = {
         {"", 0},        {"   ", 0},     {"7", 7},       {"1+2*3", 9},  {"2 3", 5},     {"10/4", 2.5},
