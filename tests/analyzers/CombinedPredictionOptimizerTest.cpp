@@ -14,6 +14,7 @@
 #include "support/LogMessages.h"
 #include "support/ResultRecords.h"
 #include "support/ScratchDir.h"
+#include "support/SingleSourceProject.h"
 
 namespace {
 
@@ -39,15 +40,7 @@ protected:
     // (the SPHs and SOPs must be set before).
     void AddSource(int s, const std::string& type, const std::vector<std::string>& abbreviations,
                    vec<double> thresholds) {
-        DataSource ds;
-        ds.type = type;
-        for (const std::string& a : abbreviations) {
-            Feature f;
-            f.m_sAbbreviation = a;
-            ds.featureSet.push_back(f);
-        }
-        ds.thresholds = thresholds;
-        project.dataSources.push_back(ds);
+        project.dataSources.push_back(MakeSource(type, abbreviations, thresholds));
         kept[s].source = s;
         kept[s].Resize(static_cast<int>(abbreviations.size()), static_cast<int>(project.SPHs.size()),
                        static_cast<int>(project.SOPs.size()), 1, static_cast<int>(thresholds.size()));

@@ -8,17 +8,23 @@
 
 #include "support/ConfigFiles.h"
 
-inline void UseSingleSource(const std::vector<std::string>& features, const vec<double>& thresholds) {
-    ResetProject();
+// A data source of the given type, features (by abbreviation) and thresholds.
+inline DataSource MakeSource(const std::string& type, const std::vector<std::string>& features,
+                             const vec<double>& thresholds) {
     DataSource ds;
-    ds.type = "SIM";
+    ds.type = type;
     for (const std::string& abbreviation : features) {
         Feature f;
         f.m_sAbbreviation = abbreviation;
         ds.featureSet.push_back(f);
     }
     ds.thresholds = thresholds;
-    project.dataSources.push_back(ds);
+    return ds;
+}
+
+inline void UseSingleSource(const std::vector<std::string>& features, const vec<double>& thresholds) {
+    ResetProject();
+    project.dataSources.push_back(MakeSource("SIM", features, thresholds));
     project.SPHs = {0};
     project.SOPs = {0};
     project.FPRmaxs = {1};
