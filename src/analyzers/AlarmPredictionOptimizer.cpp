@@ -68,14 +68,10 @@ template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::FillResults() {
     const DataSource& source = this->Source();
     StampSeizuresAndInterIctalTime(*this->m_results);
-    ForEachCombination(this->m_results->parameterSet,
-                       [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
-                           p->SetFeature(source.featureSet[f].getAbbreviation());
-                           p->SetSOP(project.SOPs[o]);
-                           p->SetSPH(project.SPHs[h]);
-                           p->SetFPRmax(project.FPRmaxs[0]);
-                           p->SetThreshold(source.thresholds[t]);
-                       });
+    NameCombinations(this->m_results->parameterSet, source, [&](std::size_t t, P* p) {
+        p->SetFPRmax(project.FPRmaxs[0]);
+        p->SetThreshold(source.thresholds[t]);
+    });
 }
 
 template <class S, class P>

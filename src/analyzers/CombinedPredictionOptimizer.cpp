@@ -104,14 +104,10 @@ void CombinedPredictionOptimizer<S, P>::FillResults() {
     // until ProcessSignals names and codes what each slot evaluates. The TFW
     // constraint is left as a new parameter has it.
     const DataSource& source = this->Source();
-    ForEachCombination(this->m_results->parameterSet,
-                       [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
-                           p->SetFeature(source.featureSet[f].getAbbreviation());
-                           p->SetSOP(project.SOPs[o]);
-                           p->SetSPH(project.SPHs[h]);
-                           p->SetFPRmax(project.FPRmaxs[0]);
-                           p->SetThreshold(source.thresholds[t]);
-                       });
+    NameCombinations(this->m_results->parameterSet, source, [&](std::size_t t, P* p) {
+        p->SetFPRmax(project.FPRmaxs[0]);
+        p->SetThreshold(source.thresholds[t]);
+    });
     StampSeizuresAndInterIctalTime(*this->m_results);
 }
 

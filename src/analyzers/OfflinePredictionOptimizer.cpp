@@ -45,10 +45,7 @@ void OfflinePredictionOptimizer::FinishAnalysis() {
 void OfflinePredictionOptimizer::FillResults() {
     const DataSource& ds = project.dataSources[m_results->source];
     ResetAnalysisTime();
-    ForEachCombination(m_results->parameterSet, [&](size_t f, size_t h, size_t o, size_t t, Parameter* p) {
-        p->SetFeature(ds.featureSet[f].m_sAbbreviation);
-        p->SetSOP(project.SOPs[o]);
-        p->SetSPH(project.SPHs[h]);
+    NameCombinations(m_results->parameterSet, ds, [&](size_t t, Parameter* p) {
         p->SetFPRmax(project.FPRmaxs[0]);
         p->SetThreshold(ds.thresholds[t]);
     });

@@ -83,15 +83,11 @@ void OnlinePredictionOptimizer<S, P>::StartAnalysis() {
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FillResults() {
     const DataSource& source = this->Source();
-    ForEachCombination(this->m_results->parameterSet,
-                       [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
-                           p->SetFeature(source.featureSet[f].getAbbreviation());
-                           p->SetSOP(project.SOPs[o]);
-                           p->SetSPH(project.SPHs[h]);
-                           p->SetFPRmax(-1.0);
-                           p->SetTFWmax(-1.0);
-                           p->SetThreshold(SlotThreshold(t));
-                       });
+    NameCombinations(this->m_results->parameterSet, source, [&](std::size_t t, P* p) {
+        p->SetFPRmax(-1.0);
+        p->SetTFWmax(-1.0);
+        p->SetThreshold(SlotThreshold(t));
+    });
     StampSeizuresAndInterIctalTime(*this->m_results);
 }
 

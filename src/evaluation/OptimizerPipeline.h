@@ -62,6 +62,19 @@ void ForEachCombination(ParameterSet<P>& entire, Fn fn) {
                 for (std::size_t t = 0; t < entire[f][h][o][0].size(); ++t) fn(f, h, o, t, entire[f][h][o][0][t]);
 }
 
+// Names every parameter of the entire set by its feature's abbreviation, SPH and SOP,
+// then lets stamp(t, parameter) set what the analyzer's type gives it (threshold,
+// constraints).
+template <class P, class Stamp>
+void NameCombinations(ParameterSet<P>& entire, const DataSource& source, Stamp stamp) {
+    ForEachCombination(entire, [&](std::size_t f, std::size_t h, std::size_t o, std::size_t t, P* p) {
+        p->SetFeature(source.featureSet[f].getAbbreviation());
+        p->SetSOP(project.SOPs[o]);
+        p->SetSPH(project.SPHs[h]);
+        stamp(t, p);
+    });
+}
+
 // Gives every parameter of the entire set the number of used seizures and the
 // inter-ictal time of its SPH and SOP, as the results' period tables hold them now.
 template <class P>
