@@ -14,23 +14,14 @@ if [ $# -lt 3 ]; then
     echo "usage: $0 CALVORIN PROJECT_DIR TYPE [TYPE ...]" >&2
     exit 2
 fi
+source "$(dirname "$0")/project_runs.sh"
 calvorin=$(realpath "$1"); project=$2; shift 2
 work=$(mktemp -d /tmp/calvorin-hashes.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 for type in "$@"; do
     dir="$work/$type"
-    mkdir -p "$dir/results"
-    cp "$project/features.xml" "$project/patients.xml" "$dir/"
-    sed -e "s#<Project type=\"[A-Za-z]*\"#<Project type=\"$type\"#" \
-        -e "s#<ResultsPath>[^<]*</ResultsPath>#<ResultsPath>$dir/results</ResultsPath>#" \
-        "$project/project.xml" > "$dir/project.xml"
-    if [ "${EXHAUSTIVE:-0}" = 1 ]; then
-        sed -i -e 's/saveExhaustiveResults="0"/saveExhaustiveResults="1"/' \
-               -e 's/saveBreakthroughs="0"/saveBreakthroughs="1"/' "$dir/project.xml"
-    fi
+    make_project_copy "$project" "$dir" "$type"
     status=0
     "$calvorin" "$dir" > "$dir/run.log" 2>&1 || status=$?
-    echo "$type exit-status $status"
-    (cd "$dir/results" && find . -type f | LC_ALL=C sort | xargs -r sha256sum) |
-        while read -r sum file; do echo "$type $file $sum"; done
+    list_result_hashes "$type" "$dir" "$status" "$dir/run.log"
 done
