@@ -74,48 +74,82 @@ void OfflinePredictionAnalyzer::AnalysePeriods() {
         }
 }
 
-// Crossing times are time stamps; a crossing plus SPH, SOP and the time after a seizure
-// stays inside time_t by the bounds of base/TimeBounds.h.
-void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
-    const size_t F = project.dataSources[m_results->source].featureSet.size();
+OfflinePredictionAnalyzer::Lookups OfflinePredictionAnalyzer::MakeLookups() const {
     const size_t H = project.SPHs.size(), O = project.SOPs.size();
-    const time_t A = project.timeAfterSeizure;
-
-    vec<vec<PeriodLookup> > interIctal(H), prePostIctal(H), usedStarts(H);
+    Lookups l;
+    l.interIctal.resize(H);
+    l.prePostIctal.resize(H);
+    l.usedStarts.resize(H);
     for (size_t h = 0; h < H; ++h)
         for (size_t o = 0; o < O; ++o) {
-            interIctal[h].emplace_back(m_results->interIctalPeriods[h][o]);
-            prePostIctal[h].emplace_back(m_results->prePostIctalPeriods[h][o]);
-            usedStarts[h].emplace_back(m_results->usedSeizures[h][o]);
+            l.interIctal[h].emplace_back(m_results->interIctalPeriods[h][o]);
+            l.prePostIctal[h].emplace_back(m_results->prePostIctalPeriods[h][o]);
+            l.usedStarts[h].emplace_back(m_results->usedSeizures[h][o]);
         }
+    return l;
+}
 
-    for (size_t f = 0; f < F; ++f) {
-        const vec<AlarmList>& crossings = bTBlock.data[f].times;
-        for (size_t h = 0; h < H; ++h)
-            for (size_t o = 0; o < O; ++o) {
-                const time_t SPH = project.SPHs[h], SOP = project.SOPs[o];
-                vec<Parameter*>& parameters = m_results->parameterSet[f][h][o][0];
-                vec<time_t>& analysisTime = m_analysisTime[f][h][o][0];
-                for (size_t t = 0; t < parameters.size(); ++t) {
-                    Parameter* P = parameters[t];
-                    time_t& R = analysisTime[t];
-                    for (const long a : crossings[t]) {
-                        if (a <= R) continue;
-                        if (interIctal[h][o].Contains(a)) {
-                            P->AddIncorrectAlarm(a, -1);
-                            R = a + SPH + SOP + A;
-                        } else if (prePostIctal[h][o].Contains(a) && usedStarts[h][o].AnyStartIn(a + SPH, a + SPH + SOP)) {
-                            P->AddCorrectAlarm(a, -1);
-                            R = a + SPH + SOP + A;
-                        }
+void OfflinePredictionAnalyzer::CategorizeAlarms(BreakthroughBlock& bTBlock) {
+    const Lookups lookups = MakeLookups();
+    const size_t F = project.dataSources[m_results->source].featureSet.size();
+    for (size_t f = 0; f < F; ++f) CategorizeAlarms(bTBlock, f, lookups);
+}
+
+void OfflinePredictionAnalyzer::CategorizeFeature(size_t f) {
+    const Lookups lookups = MakeLookups();
+    for (const BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block, f, lookups);
+}
+
+// Crossing times are time stamps; a crossing plus SPH, SOP and the time after a seizure
+// stays inside time_t by the bounds of base/TimeBounds.h.
+void OfflinePredictionAnalyzer::CategorizeAlarms(const BreakthroughBlock& bTBlock, size_t f, const Lookups& l) {
+    const size_t H = project.SPHs.size(), O = project.SOPs.size();
+    const time_t A = project.timeAfterSeizure;
+    const vec<AlarmList>& crossings = bTBlock.data[f].times;
+    for (size_t h = 0; h < H; ++h)
+        for (size_t o = 0; o < O; ++o) {
+            const time_t SPH = project.SPHs[h], SOP = project.SOPs[o];
+            vec<Parameter*>& parameters = m_results->parameterSet[f][h][o][0];
+            vec<time_t>& analysisTime = m_analysisTime[f][h][o][0];
+            for (size_t t = 0; t < parameters.size(); ++t) {
+                Parameter* P = parameters[t];
+                time_t& R = analysisTime[t];
+                for (const long a : crossings[t]) {
+                    if (a <= R) continue;
+                    if (l.interIctal[h][o].Contains(a)) {
+                        P->AddIncorrectAlarm(a, -1);
+                        R = a + SPH + SOP + A;
+                    } else if (l.prePostIctal[h][o].Contains(a) && l.usedStarts[h][o].AnyStartIn(a + SPH, a + SPH + SOP)) {
+                        P->AddCorrectAlarm(a, -1);
+                        R = a + SPH + SOP + A;
                     }
                 }
             }
-    }
+        }
 }
 
 void OfflinePredictionAnalyzer::CategorizeAllAlarms() {
     analyzeLog.log("Starting categorization...");
     for (BreakthroughBlock& block : m_results->breakThroughBlocks) CategorizeAlarms(block);
     analyzeLog.log("Finished categorization!");
+}
+
+void OfflinePredictionAnalyzer::SetCategorizingSteps(OptimizerSteps& steps, std::function<void()> prepare) {
+    if (m_allFeaturesAtOnce) {
+        steps.prepare = [this, prepare] {
+            prepare();
+            CategorizeAllAlarms();
+        };
+        return;
+    }
+    // The categorisation, one step of the finish before the first feature's
+    // results, is framed in the log there; nothing it does can fail or log, so
+    // the lines stay as they were though the work moves into the feature loop.
+    steps.prepare = [prepare] {
+        prepare();
+        analyzeLog.log("Starting categorization...");
+        analyzeLog.log("Finished categorization!");
+    };
+    steps.evaluateFeature = [this](int f) { CategorizeFeature(static_cast<size_t>(f)); };
+    steps.releaseFeature = [this](int f) { ReleaseFeature(*m_results, static_cast<size_t>(f), false); };
 }

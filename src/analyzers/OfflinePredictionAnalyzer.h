@@ -1,12 +1,15 @@
 // The common base of the offline analyzers: instead of replaying alarms through
 // prediction systems, they collect the threshold crossings of every block, work
 // out the inter-ictal periods and the periods around usable seizures once all
-// data are read, and then sort every crossing against these periods.
+// data are read, and then sort every crossing against these periods, one feature
+// at a time, so that only one feature's bookings are alive at once.
 #pragma once
 
 #include <ctime>
+#include <functional>
 
 #include "input/DataBlock.h"
+#include "evaluation/OptimizerPipeline.h"
 #include "evaluation/Parameter.h"
 #include "config/Patient.h"
 #include "analyzers/PredictionAnalyzer.h"
@@ -37,8 +40,19 @@ public:
     // CategorizeAlarms for every crossing block in the order they were read, with
     // the log lines that frame the step.
     void CategorizeAllAlarms();
+    // The same for the crossings of feature f only, without log lines.
+    void CategorizeFeature(size_t f);
 
 protected:
+    // The steps of the finish that categorise: prepare (given) and then the
+    // categorisation, per feature before its results, and the release of its
+    // memory after them.
+    void SetCategorizingSteps(OptimizerSteps& steps, std::function<void()> prepare);
+    // Every feature categorised before the results of the first, and every
+    // booking kept to the end: what comes out must not differ from the course one
+    // feature at a time, which tests compare.
+    bool m_allFeaturesAtOnce = false;
+
     // Shapes m_analysisTime like the entire set of the results' data source, with
     // no alarm booked anywhere.
     void ResetAnalysisTime();
@@ -48,4 +62,12 @@ protected:
     // [feature][SPH][SOP][constraint][threshold], shaped like the entire set: the
     // time up to which crossings are passed over, -1 while no alarm was booked.
     vec<vec<vec<vec<vec<time_t> > > > > m_analysisTime;
+
+private:
+    // The period tables of every SPH and SOP as lookups.
+    struct Lookups {
+        vec<vec<PeriodLookup> > interIctal, prePostIctal, usedStarts;
+    };
+    Lookups MakeLookups() const;
+    void CategorizeAlarms(const BreakthroughBlock& bTBlock, size_t f, const Lookups& lookups);
 };

@@ -30,12 +30,11 @@ void OfflinePredictionOptimizer::AnalyzeNewBlock(DataBlock& newDataBlock, DataBl
 
 void OfflinePredictionOptimizer::FinishAnalysis() {
     OptimizerSteps steps;
-    steps.prepare = [this] {
+    SetCategorizingSteps(steps, [this] {
         ResizeResults();
         AnalysePeriods();
         FillResults();
-        CategorizeAllAlarms();
-    };
+    });
     steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
     steps.chooseFeatures = [this] { OptimizeFeatures(); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };

@@ -26,11 +26,10 @@ void OfflinePredictionTester::FinishAnalysis() {
     // The results keep their size from the start: sizing them again would drop
     // the stored thresholds.
     OptimizerSteps steps;
-    steps.prepare = [this] {
+    SetCategorizingSteps(steps, [this] {
         AnalysePeriods();
         StampSeizuresAndInterIctalTime(*m_results);
-        CategorizeAllAlarms();
-    };
+    });
     steps.namesFeatures = false;
     steps.afterFeature = [this](int f) { CalcTestThresholds(f); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };

@@ -2,6 +2,11 @@
 // of feature, SPH, SOP and threshold, the crossings of every block replayed into
 // them together with the seizures, and, after the last block, the inter-ictal time
 // and the seizures that can be predicted, against which the bookings are pruned.
+//
+// The crossings are kept while the data are read; the replay waits for the last
+// block and then runs one feature at a time, so that only one feature's systems
+// and bookings are alive at once: with all of them, memory grows with every
+// feature, threshold, SPH and SOP a project adds, long before its data are large.
 #pragma once
 
 #include <algorithm>
@@ -45,6 +50,10 @@ public:
     // Needs the results sized: one system for every parameter of the entire set,
     // bound to it.
     void CreatePredictionSystems();
+    // The same for the parameters of feature f only; DeletePredictionSystems(f)
+    // frees them again, and a feature without systems is left out of the replay.
+    void CreatePredictionSystems(std::size_t f);
+    void DeletePredictionSystems(std::size_t f);
     // Appends the crossings of the new block to the results; the last block plays no part.
     void AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock& lastDataBlock);
     // Replays seizures, data start, alarms and data end of one block into every system.
@@ -55,46 +64,47 @@ public:
     // Needs the complete periods final, so it runs once, after the last block.
     void FindIIPandPS();
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+    void RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f);
 
 protected:
     const DataSource& Source() const { return project.dataSources[m_results->source]; }
 
-    // Blocks are replayed many at a time, each system taking them in a row: a
-    // system, its parameter and the end of its alarm lists then stay at hand from
-    // one alarm to the next instead of being fetched again for every block, which
-    // with many combinations costs more than the alarms themselves. A batch ends
-    // once its crossing lists hold m_replayCrossings times. ReplayWhenBatchIsFull
-    // counts the block that AddNewBreakthroughs just appended; ReplayNewBlocks
-    // replays the rest once after the last block.
-    void ReplayWhenBatchIsFull() {
-        if (m_results->breakThroughBlocks.empty()) return;
-        for (const BreakThroughs& feature : m_results->breakThroughBlocks.back().data)
-            for (const AlarmList& list : feature.times) m_pendingCrossings += list.size();
-        if (m_pendingCrossings >= m_replayCrossings) ReplayNewBlocks();
-    }
-    void ReplayNewBlocks() {
-        m_pendingCrossings = 0;
-        auto& crossings = m_results->breakThroughBlocks;
-        const std::size_t blocks = crossings.size();
-        ProcessSignals(m_replayedBlocks, blocks);
-        // Once replayed, the crossing lists only serve an analyzer that writes or
-        // combines them; otherwise their memory goes to the bookings that follow.
-        if (!KeepsCrossings())
-            for (std::size_t b = m_replayedBlocks; b < blocks; ++b) vec<BreakThroughs>().swap(crossings[b].data);
-        m_replayedBlocks = blocks;
-    }
-    virtual bool KeepsCrossings() const { return false; }
-    // After the last block: the blocks still waiting are replayed, the inter-ictal
-    // time and the seizures that can be predicted worked out, the bookings that do
-    // not count dropped, and every parameter gets its seizure count and
-    // inter-ictal time.
-    void FinishReplay() {
-        ReplayNewBlocks();
+    // After the last block: the inter-ictal time and the seizures that can be
+    // predicted, and every parameter's seizure count and inter-ictal time.
+    void FinishReading() {
         FindIIPandPS();
-        RemoveUnpredictableSeizuresAndFalseFalseAlarms();
         StampSeizuresAndInterIctalTime(*m_results);
     }
-    std::size_t m_replayCrossings = std::size_t{1} << 22;  // 32 MB of crossing times
+    // After FinishReading, feature by feature: every crossing block of feature f
+    // replayed into fresh systems, and their bookings pruned.
+    void EvaluateFeature(std::size_t f) {
+        CreatePredictionSystems(f);
+        ProcessSignals(0, m_results->breakThroughBlocks.size());
+        DeletePredictionSystems(f);
+        RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
+    }
+    // Once the results hold what they need of feature f: the memory of its
+    // bookings and, unless the analyzer writes or combines them, of its crossings.
+    void ReleaseFeature(std::size_t f) { ::ReleaseFeature(*m_results, f, KeepsCrossings()); }
+    virtual bool KeepsCrossings() const { return false; }
+    // The steps of the finish that replay: FinishReading first, then per feature
+    // EvaluateFeature before its results and ReleaseFeature after them.
+    void SetReplaySteps(OptimizerSteps& steps) {
+        if (m_allFeaturesAtOnce) {
+            steps.prepare = [this] {
+                FinishReading();
+                for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f) EvaluateFeature(f);
+            };
+            return;
+        }
+        steps.prepare = [this] { FinishReading(); };
+        steps.evaluateFeature = [this](int f) { EvaluateFeature(static_cast<std::size_t>(f)); };
+        steps.releaseFeature = [this](int f) { ReleaseFeature(static_cast<std::size_t>(f)); };
+    }
+    // Every feature evaluated before the results of the first, and every booking
+    // kept to the end: what comes out must not differ from the course one feature
+    // at a time, which tests compare.
+    bool m_allFeaturesAtOnce = false;
 
     // The replay hands the systems of one slot of the threshold dimension the
     // alarms of that slot, block by block. A slot is a threshold of the data
@@ -113,7 +123,6 @@ protected:
     const Patient& m_patient;
     PredictionResults<P>* m_results;
     PredictionSystemSet<S> m_predictionSystems;
-    bool didCreatePredictionSystems = false;
 
 private:
     void ReplayBlocks(const BreakthroughBlock* const* blocks, std::size_t count);
@@ -131,47 +140,55 @@ private:
     static time_t QuietUntil(const PredictionSystem& system);
     static bool RisesStrictly(Alarms alarms);
 
-    std::vector<long> m_joined;  // alarms of one feature and slot over the blocks of a batch
-    std::size_t m_replayedBlocks = 0;
-    std::size_t m_pendingCrossings = 0;  // in the blocks not yet replayed
+    std::vector<long> m_joined;  // alarms of one feature and slot over the blocks replayed
 };
 
 template <class S, class P>
 OnlinePredictionAnalyzer<S, P>::~OnlinePredictionAnalyzer() {
-    if (!didCreatePredictionSystems) return;
-    ForEachLeaf(m_predictionSystems, [](S*& system) {
-        delete system;
-        system = nullptr;
-    });
-    didCreatePredictionSystems = false;
+    for (std::size_t f = 0; f < m_predictionSystems.size(); ++f) DeletePredictionSystems(f);
 }
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems() {
-    const std::size_t F = Source().featureSet.size();
+    for (std::size_t f = 0; f < Source().featureSet.size(); ++f) CreatePredictionSystems(f);
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::CreatePredictionSystems(std::size_t f) {
     const std::size_t H = project.SPHs.size();
     const std::size_t O = project.SOPs.size();
-    m_predictionSystems.resize(F);
-    for (std::size_t f = 0; f < F; ++f) {
-        m_predictionSystems[f].resize(H);
-        for (std::size_t h = 0; h < H; ++h) {
-            m_predictionSystems[f][h].resize(O);
-            for (std::size_t o = 0; o < O; ++o) {
-                // As many slots as the entire set has: thresholds, or what an
-                // analyzer evaluates in their place.
-                const auto& parameters = m_results->parameterSet[f][h][o][0];
-                m_predictionSystems[f][h][o].resize(1);
-                m_predictionSystems[f][h][o][0].resize(parameters.size());
-                for (std::size_t t = 0; t < parameters.size(); ++t) {
-                    S* system = new S();
-                    m_predictionSystems[f][h][o][0][t] = system;
-                    // Binding also gives the chaining system the SPH of its first alarm.
-                    system->SetParameter(parameters[t]);
-                }
+    if (m_predictionSystems.size() <= f) m_predictionSystems.resize(Source().featureSet.size());
+    DeletePredictionSystems(f);
+    m_predictionSystems[f].resize(H);
+    for (std::size_t h = 0; h < H; ++h) {
+        m_predictionSystems[f][h].resize(O);
+        for (std::size_t o = 0; o < O; ++o) {
+            // As many slots as the entire set has: thresholds, or what an
+            // analyzer evaluates in their place.
+            const auto& parameters = m_results->parameterSet[f][h][o][0];
+            m_predictionSystems[f][h][o].resize(1);
+            m_predictionSystems[f][h][o][0].resize(parameters.size());
+            for (std::size_t t = 0; t < parameters.size(); ++t) {
+                S* system = new S();
+                m_predictionSystems[f][h][o][0][t] = system;
+                // Binding also gives the chaining system the SPH of its first alarm.
+                system->SetParameter(parameters[t]);
             }
         }
     }
-    didCreatePredictionSystems = true;
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::DeletePredictionSystems(std::size_t f) {
+    if (f >= m_predictionSystems.size()) return;
+    for (auto& bySPH : m_predictionSystems[f])
+        for (auto& bySOP : bySPH)
+            for (auto& byConstraint : bySOP)
+                for (S*& system : byConstraint) {
+                    delete system;
+                    system = nullptr;
+                }
+    m_predictionSystems[f].clear();
 }
 
 template <class S, class P>
@@ -361,11 +378,15 @@ void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
 
 template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms() {
-    for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f)
-        for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
-            for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)
-                for (P* p : m_results->parameterSet[f][h][o][0])
-                    p->RemoveUnpredictableSeizuresAndFalseFalseAlarms(m_results->usedSeizures[h][o],
-                                                                      m_results->unusedSeizures[h][o],
-                                                                      m_results->interIctalPeriods[h][o]);
+    for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f) RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f) {
+    for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
+        for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)
+            for (P* p : m_results->parameterSet[f][h][o][0])
+                p->RemoveUnpredictableSeizuresAndFalseFalseAlarms(m_results->usedSeizures[h][o],
+                                                                  m_results->unusedSeizures[h][o],
+                                                                  m_results->interIctalPeriods[h][o]);
 }

@@ -1,12 +1,13 @@
-// The analyzer of the optimizing online modes: every block is replayed as it
-// arrives; after the last one the alarms are judged, FPR, TFW and sensitivity
-// computed, the best threshold of every feature and then the best feature chosen
-// for every SPH, SOP and constraint value, and everything written to the results
-// folder of the patient and data source.
+// The analyzer of the optimizing online modes: the crossings of every block are
+// kept as it arrives; after the last one, feature by feature, they are replayed,
+// the alarms judged, FPR, TFW and sensitivity computed and the best threshold
+// chosen; then the best feature for every SPH, SOP and constraint value, and
+// everything written to the results folder of the patient and data source.
 #pragma once
 
 #include <cstddef>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "analyzers/OnlinePredictionAnalyzer.h"
@@ -16,6 +17,7 @@
 #include "config/AnalysisProject.h"
 #include "evaluation/OptimizerPipeline.h"
 #include "evaluation/PeriodFiles.h"
+#include "evaluation/ResultSpool.h"
 
 template <class S, class P>
 class OnlinePredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
@@ -41,9 +43,8 @@ protected:
     // their replay.
     bool KeepsCrossings() const override { return project.saveBreakthroughs || IsCombinedType(project.projectType); }
     // The course of one block: a block without time is passed over unlogged; else
-    // the log lines around addBreakthroughs, which appends the block's crossings,
-    // and the replay once enough crossings wait. Derived optimizers that find
-    // crossings by another rule pass their own step.
+    // the log lines around addBreakthroughs, which appends the block's crossings.
+    // Derived optimizers that find crossings by another rule pass their own step.
     template <class AddBreakthroughs>
     void AnalyzeBlock(const DataBlock& newDataBlock, AddBreakthroughs addBreakthroughs);
 
@@ -66,6 +67,12 @@ private:
     // Beside the results, like the period files: one that cannot be opened is
     // reported and the run goes on.
     void WriteBreakthroughs(const std::string& filename);
+    // "parameters.txt" and "parametersTimes.txt" take each feature's lines once it
+    // is evaluated, so that its bookings need not wait for the end of the run.
+    // When no spool can be made, every booking is kept and the files written in
+    // one go.
+    bool OpenParameterSpools();
+    std::unique_ptr<ResultSpool> m_parameterSpools[2];
 };
 
 template <class S, class P>
@@ -76,7 +83,6 @@ void OnlinePredictionOptimizer<S, P>::StartAnalysis() {
                             static_cast<int>(ThresholdSlots()));
     analyzeLog.log("Resized!");
     FillResults();
-    this->CreatePredictionSystems();
     analyzeLog.log("Finished Start!");
 }
 
@@ -102,8 +108,9 @@ void OnlinePredictionOptimizer<S, P>::AnalyzeBlock(const DataBlock& newDataBlock
     if (newDataBlock.endTime <= newDataBlock.startTime) return;
     analyzeLog.log(m_lines.block);
     addBreakthroughs();
+    // The replay waits for the last block (see OnlinePredictionAnalyzer); the
+    // lines still frame each block in the log.
     analyzeLog.log("Processing signals");
-    this->ReplayWhenBatchIsFull();
     analyzeLog.log("Processed signals");
 }
 
@@ -111,7 +118,17 @@ template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
     steps.finishLine = m_lines.finish;
-    steps.prepare = [this] { this->FinishReplay(); };
+    if (project.saveExhaustiveResults && !this->m_allFeaturesAtOnce && !OpenParameterSpools())
+        this->m_allFeaturesAtOnce = true;
+    this->SetReplaySteps(steps);
+    if (steps.releaseFeature && m_parameterSpools[0]) {
+        steps.releaseFeature = [this, release = steps.releaseFeature](int f) {
+            for (bool withTimes : {false, true})
+                this->m_results->parameterSet.WriteTextLines(m_parameterSpools[withTimes]->Stream(),
+                                                             static_cast<std::size_t>(f), withTimes);
+            release(f);
+        };
+    }
     steps.afterFeature = [this](int f) { OptimizeThresholds(f); };
     steps.chooseFeatures = [this] { OptimizeFeatures(); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
@@ -125,7 +142,12 @@ void OnlinePredictionOptimizer<S, P>::WriteResults(bool withTimes) {
     const std::string X = withTimes ? "Times" : "";
     r.bestThresholds.SaveResultsToTextFile(D + "bestThresholds" + X + ".txt", withTimes);
     r.bestFeatures.SaveResultsToTextFile(D + "bestFeatures" + X + ".txt", withTimes);
-    if (project.saveExhaustiveResults) r.parameterSet.SaveResultsToTextFile(D + "parameters" + X + ".txt", withTimes);
+    if (project.saveExhaustiveResults) {
+        if (m_parameterSpools[withTimes])
+            m_parameterSpools[withTimes]->MoveTo(D + "parameters" + X + ".txt");
+        else
+            r.parameterSet.SaveResultsToTextFile(D + "parameters" + X + ".txt", withTimes);
+    }
     if (project.saveBreakthroughs && withTimes) WriteBreakthroughs(D + "breakThroughs.txt");
     WritePatientPeriods(D, this->m_patient);
     WritePeriodTables(r);
@@ -155,4 +177,12 @@ void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& file
                 for (long time : b.data[f].times[t]) file << time << "\t";
             file << "\n";
         }
+}
+
+template <class S, class P>
+bool OnlinePredictionOptimizer<S, P>::OpenParameterSpools() {
+    for (auto& spool : m_parameterSpools) spool = std::make_unique<ResultSpool>();
+    if (m_parameterSpools[0]->IsOpen() && m_parameterSpools[1]->IsOpen()) return true;
+    for (auto& spool : m_parameterSpools) spool.reset();
+    return false;
 }

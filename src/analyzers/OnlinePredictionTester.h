@@ -25,17 +25,15 @@ public:
     void StartAnalysis() override {
         LoadStoredThresholds(*this->m_results);
         FillResults();
-        this->CreatePredictionSystems();
     }
     void AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) override {
         if (newDataBlock.endTime <= newDataBlock.startTime) return;
         this->AddNewBreakthroughs(newDataBlock, lastDataBlock);
-        this->ReplayWhenBatchIsFull();
     }
     void FinishAnalysis() override;
 
     // The systems read SPH and SOP from their parameters, so the stamping has to
-    // come before the first block.
+    // come before the replay.
     void FillResults() { StampTestedCombinations(*this->m_results); }
     void CalcTestThresholds(int f) { ::CalcTestThresholds(*this->m_results, f); }
     // "testThresholds" and "testFeatures" (+ "Times" with the alarm lists), the
@@ -46,7 +44,7 @@ public:
 template <class S, class P>
 void OnlinePredictionTester<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
-    steps.prepare = [this] { this->FinishReplay(); };
+    this->SetReplaySteps(steps);
     steps.namesFeatures = false;
     steps.afterFeature = [this](int f) { CalcTestThresholds(f); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };

@@ -20,12 +20,18 @@ struct OptimizerSteps {
     // The first line of the finish in the log.
     std::string finishLine = "Starting to finish!";
     // Everything before the results are computed: the periods, the stamping of the
-    // parameters and the booking of every alarm.
+    // parameters and, unless evaluateFeature does it, the booking of every alarm.
     std::function<void()> prepare;
+    // The bookings of feature f, before its line in the log: a booking that ends
+    // the run (a seizure out of order, say) ends it before that line.
+    std::function<void(int f)> evaluateFeature;
     // Whether "Optimizing feature " and the abbreviation are logged before each feature.
     bool namesFeatures = true;
     // For feature f, once FPR, TFW and sensitivity of its parameters are known.
     std::function<void(int f)> afterFeature;
+    // After afterFeature: the results hold what they need of feature f, and its
+    // bookings may go before the next feature is booked.
+    std::function<void(int f)> releaseFeature;
     // The choice of the best feature, after all features; none when empty.
     std::function<void()> chooseFeatures;
     // One set of result files, without or with the alarm times.
@@ -39,10 +45,12 @@ void RunOptimizerPipeline(PredictionResults<P>& results, const OptimizerSteps& s
     const vec<Feature>& features = project.dataSources[results.source].featureSet;
     for (std::size_t i = 0; i < features.size(); ++i) {
         const int f = static_cast<int>(i);
+        if (steps.evaluateFeature) steps.evaluateFeature(f);
         if (steps.namesFeatures) analyzeLog.log("Optimizing feature " + features[f].getAbbreviation());
         results.CalcFPRsTFWs(f);
         results.CalcSensitivities(f);
         if (steps.afterFeature) steps.afterFeature(f);
+        if (steps.releaseFeature) steps.releaseFeature(f);
     }
     if (steps.chooseFeatures) {
         analyzeLog.log("Calculating best features!");
@@ -89,4 +97,19 @@ void StampSeizuresAndInterIctalTime(PredictionResults<P>& results) {
         p->SetUsedSeizures(used[h][o]);
         p->SetInterIctalTime(interIctal[h][o]);
     });
+}
+
+// Once the results hold what they need of feature f (its best thresholds, its
+// lines of the result files): the memory of its bookings and, unless they are
+// kept, of its crossing lists goes back for the next feature. Parameters that
+// write extra data of the entire set keep their alarm lists for it.
+template <class P>
+void ReleaseFeature(PredictionResults<P>& results, std::size_t f, bool keepCrossings) {
+    if (!P::ShouldWriteExtraData(EntireSet))
+        for (auto& bySPH : results.parameterSet[f])
+            for (auto& bySOP : bySPH)
+                for (P* p : bySOP[0]) p->FreeAlarms();
+    if (keepCrossings) return;
+    for (BreakthroughBlock& block : results.breakThroughBlocks)
+        if (f < block.data.size()) vec<AlarmList>().swap(block.data[f].times);
 }

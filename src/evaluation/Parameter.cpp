@@ -46,6 +46,12 @@ void Parameter::ClearAlarms() {
     incorrectsAndCombDiffs.clear();
 }
 
+void Parameter::FreeAlarms() {
+    for (AlarmList* list : {&corrects, &incorrects, &correctsAndCombDiffs, &incorrectsAndCombDiffs})
+        AlarmList().swap(*list);
+    vec<TimePeriod>().swap(falseAlarmTimes);
+}
+
 void Parameter::SetFeature(std::string feature) { this->feature = std::move(feature); }
 void Parameter::SetSPH(time_t SPH) { this->SPH = SPH; }
 void Parameter::SetSOP(time_t SOP) { this->SOP = SOP; }

@@ -29,6 +29,9 @@ public:
     virtual void CopyInfoFrom(Parameter* par2);
     virtual void ResetData();
     virtual void ClearAlarms();
+    // ClearAlarms, and the memory of the lists goes back, for the next
+    // combinations to book into.
+    virtual void FreeAlarms();
     virtual void SetFeature(std::string feature);
     virtual void SetSPH(time_t SPH);
     virtual void SetSOP(time_t SOP);

@@ -15,6 +15,12 @@ void ParameterDovid::ClearAlarms() {
     connectedIncorrects.clear();
 }
 
+void ParameterDovid::FreeAlarms() {
+    Parameter::FreeAlarms();
+    AlarmList().swap(connectedCorrects);
+    AlarmList().swap(connectedIncorrects);
+}
+
 void ParameterDovid::AddCorrectAlarm(time_t alarmTime, time_t lastInChain) {
     corrects.push_back(alarmTime);
     connectedCorrects.push_back(lastInChain);

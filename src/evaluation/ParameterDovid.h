@@ -15,6 +15,7 @@ public:
     // par2 must be a ParameterDovid as well.
     void CopyInfoFrom(Parameter* par2) override;
     void ClearAlarms() override;
+    void FreeAlarms() override;
     // The second argument is the chain end; the side-value lists are not used.
     void AddCorrectAlarm(time_t alarmTime, time_t lastInChain) override;
     void AddIncorrectAlarm(time_t alarmTime, time_t lastInChain) override;

@@ -73,6 +73,9 @@ public:
     }
 
     void SaveResultsToTextFile(const std::string& filename, bool withTimes);
+    // The lines of the parameters of feature f as SaveResultsToTextFile writes
+    // them; a file that gets every feature's lines in order is that file.
+    void WriteTextLines(std::ofstream& file, size_t f, bool withTimes);
     void LoadResultsFromTextFile(const std::string& filename);
     void SaveResultsToXMLFile(const std::string& filename, bool withTimes);
     void WriteExtraData(const std::string& dir);
@@ -89,9 +92,15 @@ private:
 template <class P>
 void ParameterSet<P>::SaveResultsToTextFile(const std::string& filename, bool withTimes) {
     std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
+    for (size_t f = 0; f < this->size(); ++f) WriteTextLines(file, f, withTimes);
+    CloseResultFile(file, filename);
+}
+
+template <class P>
+void ParameterSet<P>::WriteTextLines(std::ofstream& file, size_t f, bool withTimes) {
     const bool byTFW = project.constraintType == constrainTFW;
     file << std::left;
-    ForEach([&](P* p) {
+    auto write = [&](P* p) {
         file << std::setw(4) << p->SPH << "\t" << std::setw(4) << p->SOP << "\t" << std::setw(5)
              << (byTFW ? p->TFWmax : p->FPRmax) << "\t" << std::setw(5) << p->usedSeizures << "\t" << std::setw(5)
              << p->interIctalTime << "\t" << std::setw(4) << p->feature << "\t";
@@ -105,8 +114,11 @@ void ParameterSet<P>::SaveResultsToTextFile(const std::string& filename, bool wi
         file << "\t" << std::setw(6) << p->sensitivity;
         if (withTimes) p->TimesString(file);
         file << "\n";
-    });
-    CloseResultFile(file, filename);
+    };
+    for (auto& bySPH : (*this)[f])
+        for (auto& bySOP : bySPH)
+            for (auto& byConstraint : bySOP)
+                for (P* p : byConstraint) write(p);
 }
 
 template <class P>

@@ -98,30 +98,29 @@ TEST_F(OnlineOptimizer, ReplaysBlocksJudgesAlarmsAndWritesEveryFileInItsFormat) 
     EXPECT_EQ(Read("excludePeriods.txt"), "2000\t2100\n");
 }
 
-// Replays as soon as one crossing waits, as a long recording does whenever its
-// crossing lists fill up.
-class EagerOptimizer : public OnlinePredictionOptimizer<PredictionSystem, Parameter> {
+// Replays every feature before judging the first, keeping every booking.
+class AllAtOnceOptimizer : public OnlinePredictionOptimizer<PredictionSystem, Parameter> {
 public:
-    EagerOptimizer(const Patient& patient, PredictionResults<Parameter>* results)
+    AllAtOnceOptimizer(const Patient& patient, PredictionResults<Parameter>* results)
         : OnlinePredictionOptimizer(patient, results) {
-        m_replayCrossings = 1;
+        m_allFeaturesAtOnce = true;
     }
 };
 
-TEST_F(OnlineOptimizer, ReplayingBlocksAsTheyComeWritesWhatReplayingThemAtTheEndWrites) {
+TEST_F(OnlineOptimizer, ReplayingFeatureByFeatureWritesWhatReplayingAllFeaturesAtOnceWrites) {
     project.saveExhaustiveResults = true;
     patient.realSeizures = {{1300, 1310}, {2300, 2310}, {3600, 3610}};
     const std::vector<std::string> files = {"parametersTimes.txt", "bestThresholdsTimes.txt", "interIctalPeriods.txt",
                                             "usedSeizures.txt"};
     std::vector<std::string> written[2];
-    for (bool eager : {false, true}) {
+    for (bool allAtOnce : {false, true}) {
         ScratchDir dir;
         PredictionResults<Parameter> r;
         r.source = 0;
         r.dir = dir.Dir();
         std::unique_ptr<OnlinePredictionOptimizer<PredictionSystem, Parameter> > o;
-        if (eager)
-            o = std::make_unique<EagerOptimizer>(patient, &r);
+        if (allAtOnce)
+            o = std::make_unique<AllAtOnceOptimizer>(patient, &r);
         else
             o = std::make_unique<OnlinePredictionOptimizer<PredictionSystem, Parameter> >(patient, &r);
         o->StartAnalysis();
@@ -137,7 +136,7 @@ TEST_F(OnlineOptimizer, ReplayingBlocksAsTheyComeWritesWhatReplayingThemAtTheEnd
         }
         r.completePeriods = {{1000, 2990}, {3300, 4290}};
         o->FinishAnalysis();
-        for (const std::string& name : files) written[eager].push_back(ScratchDir::Read(dir.File(name)));
+        for (const std::string& name : files) written[allAtOnce].push_back(ScratchDir::Read(dir.File(name)));
     }
     for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(written[1][k], written[0][k]) << files[k];
     // f1 at 2.5 warns 30 s before each seizure (correct) and again after it (false).

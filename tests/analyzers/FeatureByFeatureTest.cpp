@@ -1,0 +1,204 @@
+// The analyzers book, judge and write one feature at a time, freeing each feature's
+// bookings before the next; on random small projects every file and log line must
+// be what evaluating all features first and keeping every booking gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "analyzers/OfflinePredictionOptimizer.h"
+#include "analyzers/OnlinePredictionOptimizer.h"
+#include "evaluation/ParameterDovid.h"
+#include "evaluation/PredictionSystemDovid.h"
+#include "evaluation/PredictionSystemQuandel.h"
+#include "support/ChildProcess.h"
+#include "support/LogMessages.h"
+#include "support/OfflineProject.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+template <class S, class P>
+class OnlineOptimizer : public OnlinePredictionOptimizer<S, P> {
+public:
+    OnlineOptimizer(const Patient& patient, PredictionResults<P>* results, bool allAtOnce)
+        : OnlinePredictionOptimizer<S, P>(patient, results) {
+        this->m_allFeaturesAtOnce = allAtOnce;
+    }
+};
+
+class OfflineOptimizer : public OfflinePredictionOptimizer {
+public:
+    OfflineOptimizer(Patient& patient, PredictionResults<Parameter>* results, bool allAtOnce)
+        : OfflinePredictionOptimizer(patient, results) {
+        m_allFeaturesAtOnce = allAtOnce;
+    }
+};
+
+// A project of one to four features and thresholds, one to three SPHs and SOPs,
+// one or two constraint values, and blocks of random values 10 s apart, some
+// following each other, some after a gap, with seizures between and inside them.
+struct RandomProject {
+    std::vector<DataBlock> blocks;
+    Patient patient;
+    vec<TimePeriod> completePeriods;
+
+    RandomProject(unsigned seed, bool offline) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        vec<std::string> names;
+        for (int f = pick(1, 4); f > 0; --f) names.push_back("g" + std::to_string(names.size()));
+        vec<double> thresholds;
+        for (int t = pick(1, 4), level = pick(1, 4); t > 0; --t, level += pick(1, 3)) thresholds.push_back(level);
+        SetOfflineProject(names, thresholds);
+        const long sph[] = {10, 30, 60}, sop[] = {20, 40, 120};
+        project.SPHs.assign(sph, sph + pick(1, 3));
+        project.SOPs.assign(sop, sop + pick(1, 3));
+        project.timeAfterSeizure = 30 * pick(0, 2);
+        project.saveExhaustiveResults = pick(0, 1) == 1;
+        project.saveBreakthroughs = pick(0, 1) == 1;
+        const bool byTFW = !offline && pick(0, 2) == 0;
+        vec<double>& limits = byTFW ? project.TFWmaxs : project.FPRmaxs;
+        project.constraintType = byTFW ? constrainTFW : constrainFPR;
+        limits = {byTFW ? 400.0 : 20.0};
+        if (pick(0, 1) == 1) limits.push_back(byTFW ? 4000.0 : 200.0);
+        project.constraints = static_cast<int>(limits.size());
+
+        time_t start = 1000;
+        for (int b = pick(1, 4); b > 0; --b) {
+            DataBlock block;
+            block.startTime = start;
+            block.sampleDistance = 10;
+            const int samples = pick(20, 120);
+            block.endTime = start + 10 * (samples - 1);
+            block.data.assign(names.size(), vec<double>(static_cast<std::size_t>(samples)));
+            for (auto& values : block.data)
+                for (double& v : values) v = pick(0, 12);
+            completePeriods.push_back(TimePeriod(block.startTime, block.endTime));
+            blocks.push_back(block);
+            start = block.endTime + (pick(0, 1) == 1 ? 10 : 10 * pick(5, 50));
+        }
+        // Seizures apart from each other by more than the time after a seizure.
+        for (time_t s = 1000 + 10 * pick(5, 40); s < start; s += 10 * pick(20, 80)) {
+            const TimePeriod seizure(s, s + 10 * pick(1, 5));
+            patient.realSeizures.push_back(seizure);
+            s = seizure.endTime + project.timeAfterSeizure;
+        }
+        patient.includePeriods = {TimePeriod(1000, start)};
+        patient.sampleDistance = 10;
+    }
+};
+
+struct Outcome {
+    ChildResult run;
+    std::map<std::string, std::string> files;
+};
+
+// One run of the analyzer that make() creates on the project, in a child.
+// With tmpdir, the child's TMPDIR.
+template <class Make>
+Outcome RunOnce(const RandomProject& p, Make make, const char* tmpdir = nullptr) {
+    ScratchDir dir;
+    Outcome outcome;
+    outcome.run = RunInChild([&] {
+        if (tmpdir != nullptr) setenv("TMPDIR", tmpdir, 1);
+        Patient patient = p.patient;
+        auto results = make(patient, dir.Dir());
+        results.first->StartAnalysis();
+        DataBlock last;
+        for (DataBlock block : p.blocks) {
+            results.first->AnalyzeNewBlock(block, last);
+            last = block;
+        }
+        results.second->completePeriods = p.completePeriods;
+        results.first->FinishAnalysis();
+    });
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.is_regular_file())
+            outcome.files[entry.path().lexically_relative(dir.Path()).string()] = ScratchDir::Read(entry.path());
+    return outcome;
+}
+
+template <class S, class P>
+auto Online(bool allAtOnce) {
+    return [allAtOnce](Patient& patient, const std::string& dir) {
+        // Both live until the child ends.
+        auto* results = new PredictionResults<P>();
+        results->source = 0;
+        results->dir = dir;
+        auto* analyzer = new OnlineOptimizer<S, P>(patient, results, allAtOnce);
+        return std::make_pair(static_cast<PredictionAnalyzer*>(analyzer), static_cast<BasePredictionResults*>(results));
+    };
+}
+
+auto Offline(bool allAtOnce) {
+    return [allAtOnce](Patient& patient, const std::string& dir) {
+        auto* results = new PredictionResults<Parameter>();
+        results->source = 0;
+        results->dir = dir;
+        auto* analyzer = new OfflineOptimizer(patient, results, allAtOnce);
+        return std::make_pair(static_cast<PredictionAnalyzer*>(analyzer), static_cast<BasePredictionResults*>(results));
+    };
+}
+
+void ExpectSame(const Outcome& byFeature, const Outcome& allAtOnce, const std::string& what) {
+    EXPECT_EQ(byFeature.run.status, allAtOnce.run.status) << what;
+    EXPECT_EQ(LogMessages(byFeature.run.out), LogMessages(allAtOnce.run.out)) << what;
+    EXPECT_EQ(LogMessages(byFeature.run.err), LogMessages(allAtOnce.run.err)) << what;
+    EXPECT_EQ(byFeature.files, allAtOnce.files) << what;
+}
+
+class FeatureByFeature : public ::testing::Test {
+protected:
+    void TearDown() override { ResetProject(); }
+};
+
+TEST_F(FeatureByFeature, OnlineOptimizersWriteAndLogWhatEvaluatingAllFeaturesAtOnceDoes) {
+    int completed = 0, exhaustive = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const RandomProject p(seed, false);
+        const std::string what = "seed " + std::to_string(seed);
+        const Outcome plain = RunOnce(p, Online<PredictionSystem, Parameter>(false));
+        ExpectSame(plain, RunOnce(p, Online<PredictionSystem, Parameter>(true)), what + ", plain");
+        ExpectSame(RunOnce(p, Online<PredictionSystemQuandel, Parameter>(false)),
+                   RunOnce(p, Online<PredictionSystemQuandel, Parameter>(true)), what + ", queued");
+        // The chaining system's pruning ends the run: the log must end alike.
+        ExpectSame(RunOnce(p, Online<PredictionSystemDovid, ParameterDovid>(false)),
+                   RunOnce(p, Online<PredictionSystemDovid, ParameterDovid>(true)), what + ", chaining");
+        completed += plain.run.status == 0;
+        exhaustive += plain.files.count("parametersTimes.txt") == 1;
+    }
+    // The comparison is worth something only if most runs get to their files.
+    EXPECT_GE(completed, 30);
+    EXPECT_GE(exhaustive, 10);
+}
+
+TEST_F(FeatureByFeature, WithoutATemporaryFolderEveryBookingIsKeptForTheParameterFiles) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        const RandomProject p(seed, false);
+        project.saveExhaustiveResults = true;
+        const Outcome kept = RunOnce(p, Online<PredictionSystem, Parameter>(false), "/nonexistent-calvorin-folder");
+        EXPECT_EQ(kept.run.status, 0) << kept.run.err;
+        EXPECT_EQ(kept.files.count("parametersTimes.txt"), 1u);
+        ExpectSame(kept, RunOnce(p, Online<PredictionSystem, Parameter>(true)), "seed " + std::to_string(seed));
+    }
+}
+
+TEST_F(FeatureByFeature, OfflineOptimizerWritesAndLogsWhatCategorizingAllFeaturesAtOnceDoes) {
+    int completed = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const RandomProject p(seed, true);
+        const Outcome byFeature = RunOnce(p, Offline(false));
+        ExpectSame(byFeature, RunOnce(p, Offline(true)), "seed " + std::to_string(seed));
+        completed += byFeature.run.status == 0;
+    }
+    EXPECT_GE(completed, 30);
+}
+
+}  // namespace
