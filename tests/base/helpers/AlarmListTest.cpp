@@ -53,6 +53,26 @@ TEST(AlarmList, ListsGrowingSideBySideKeepTheirOwnTimes) {
         ASSERT_EQ(std::vector<long>(lists[k].begin(), lists[k].end()), shadow[k]) << "list " << k;
 }
 
+// Lists copied at their exact length, of every length the pool serves, filling
+// more than one slab: each keeps its times, and aligned, also where the rest of a
+// slab was cut into blocks.
+TEST(AlarmList, ListsOfEveryLengthAcrossSlabsKeepTheirTimesAligned) {
+    std::vector<AlarmList> lists;
+    std::size_t bytes = 0;
+    for (long n = 1; bytes < (std::size_t{80} << 20); n = n % 4096 + 1) {
+        AlarmList grown;
+        for (long t = 0; t < n; ++t) grown.push_back(n * 7 + t);
+        lists.push_back(grown);  // a copy: exactly n times
+        bytes += static_cast<std::size_t>(n) * sizeof(long);
+    }
+    for (const AlarmList& list : lists) {
+        const long n = static_cast<long>(list.size());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % alignof(long), 0u) << n;
+        ASSERT_EQ(list.front(), n * 7);
+        ASSERT_EQ(list.back(), n * 8 - 1);
+    }
+}
+
 // Lists beyond the pool's largest block, and a list moving across that size.
 TEST(AlarmList, LongListsKeepTheirTimes) {
     AlarmList list;
