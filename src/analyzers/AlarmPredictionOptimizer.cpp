@@ -14,6 +14,7 @@
 #include "evaluation/Parameter.h"
 #include "evaluation/PeriodFiles.h"
 #include "evaluation/PredictionSystem.h"
+#include "evaluation/ResultSpool.h"
 
 template <class S, class P>
 AlarmPredictionOptimizer<S, P>::AlarmPredictionOptimizer(const Patient& patient, PredictionResults<P>* results,
@@ -30,19 +31,47 @@ void AlarmPredictionOptimizer<S, P>::StartAnalysis() {
 template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
     PredictionResults<P>& results = *this->m_results;
+    // Feature by feature, with the lines of the files kept in spools; when they
+    // cannot be made, every feature is evaluated first and every booking kept.
+    const bool byFeature = !this->m_allFeaturesAtOnce && ResultSpool::OpenAll(m_spools);
+    const std::size_t F = this->Source().featureSet.size();
     OptimizerSteps steps;
     steps.prepare = [&] {
-        results.Resize(static_cast<int>(this->Source().featureSet.size()), static_cast<int>(project.SPHs.size()),
+        results.Resize(static_cast<int>(F), static_cast<int>(project.SPHs.size()),
                        static_cast<int>(project.SOPs.size()), static_cast<int>(project.FPRmaxs.size()),
                        static_cast<int>(this->Source().thresholds.size()));
         this->FindIIPandPS();
         FillResults();
-        this->CreatePredictionSystems();
         analyzeLog.log("Processing signals...");
-        ProcessSignals();
+        // The first feature is replayed between the lines that frame the replay,
+        // so that a seizure out of order ends the log there as it would with
+        // every feature replayed at once.
+        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f) {
+            this->CreatePredictionSystems(f);
+            ProcessSignals(f);
+            this->DeletePredictionSystems(f);
+        }
         analyzeLog.log("Finished categorization!");
-        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
+        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f)
+            this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
     };
+    if (byFeature) {
+        steps.evaluateFeature = [this](int f) {
+            if (f == 0) return;
+            this->CreatePredictionSystems(f);
+            ProcessSignals(f);
+            this->DeletePredictionSystems(f);
+            this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
+        };
+        steps.releaseFeature = [this](int f) {
+            const std::size_t k = static_cast<std::size_t>(f);
+            for (bool withTimes : {false, true})
+                this->m_results->parameterSet.WriteTextLines(m_spools[withTimes]->Stream(), k, withTimes);
+            WriteFalseAlarmPeriods(m_spools[2]->Stream(), k);
+            ReleaseFeature(*this->m_results, k, true);
+            vec<AlarmList>().swap(m_bTBlock.data[k].times);
+        };
+    }
     steps.namesFeatures = false;
     // The pruning keeps only false alarms in inter-ictal time; a run that finds
     // another has gone wrong somewhere and must not write results.
@@ -76,23 +105,26 @@ void AlarmPredictionOptimizer<S, P>::FillResults() {
 
 template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::ProcessSignals() {
+    for (std::size_t f = 0; f < m_bTBlock.data.size(); ++f) ProcessSignals(f);
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::ProcessSignals(std::size_t f) {
     const vec<TimePeriod>& complete = this->m_results->completePeriods;
     const vec<TimePeriod>& seizures = this->m_patient.realSeizures;
     const int seizureCount = static_cast<int>(seizures.size());
     const time_t E = complete.back().endTime;
     const PeriodLookup inComplete(complete);
 
-    // The alarms of each feature and threshold that lie in the complete periods,
-    // shared by the systems of every SPH and SOP; the others count nowhere.
-    const std::size_t F = m_bTBlock.data.size();
-    const std::size_t T = F > 0 ? m_bTBlock.data[0].times.size() : 0;
-    std::vector<std::vector<long> > replayed(F * T);
-    for (std::size_t f = 0; f < F; ++f)
-        for (std::size_t t = 0; t < T; ++t)
-            for (long a : m_bTBlock.data[f].times[t])
-                if (inComplete.Contains(a)) replayed[f * T + t].push_back(a);
+    // The alarms of each threshold that lie in the complete periods, shared by the
+    // systems of every SPH and SOP; the others count nowhere.
+    const std::size_t T = m_bTBlock.data[f].times.size();
+    std::vector<std::vector<long> > replayed(T);
+    for (std::size_t t = 0; t < T; ++t)
+        for (long a : m_bTBlock.data[f].times[t])
+            if (inComplete.Contains(a)) replayed[t].push_back(a);
 
-    for (std::size_t f = 0; f < F; ++f)
+    if (f < this->m_predictionSystems.size())
         for (auto& bySPH : this->m_predictionSystems[f])
             for (auto& bySOP : bySPH)
                 for (std::size_t t = 0; t < T; ++t) {
@@ -107,7 +139,7 @@ void AlarmPredictionOptimizer<S, P>::ProcessSignals() {
                         ++k;
                     };
                     // A seizure at an alarm's second comes after the alarm.
-                    for (long a : replayed[f * T + t]) {
+                    for (long a : replayed[t]) {
                         while (k < seizureCount && seizures[k].startTime < a && seizures[k].endTime <= E)
                             seizureStep();
                         system->SignalAlarm(a, -1);
@@ -123,21 +155,39 @@ template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::WriteResults(bool withTimes) {
     PredictionResults<P>& results = *this->m_results;
     const std::string& dir = results.dir;
-    results.parameterSet.SaveResultsToTextFile(dir + "parameters" + (withTimes ? "Times" : "") + ".txt", withTimes);
+    const std::string parameters = dir + "parameters" + (withTimes ? "Times" : "") + ".txt";
+    if (m_spools[withTimes])
+        m_spools[withTimes]->MoveTo(parameters);
+    else
+        results.parameterSet.SaveResultsToTextFile(parameters, withTimes);
     WritePatientPeriods(dir, this->m_patient);
     WritePeriodTables(results);
 
-    // Per feature, SPH, SOP and threshold: the settings, then the window
-    // "start-end;" of every false alarm.
-    std::ofstream file = OpenOutputFile(dir + "falseAlarmPeriods.txt", IfNotOpened::Warn);
+    const std::string falseAlarms = dir + "falseAlarmPeriods.txt";
+    if (m_spools[2]) {
+        m_spools[2]->MoveTo(falseAlarms, IfNotOpened::Warn);
+        return;
+    }
+    std::ofstream file = OpenOutputFile(falseAlarms, IfNotOpened::Warn);
     if (!file.is_open()) return;
+    for (std::size_t f = 0; f < results.parameterSet.size(); ++f) WriteFalseAlarmPeriods(file, f);
+}
+
+// Per SPH, SOP and threshold of feature f: the settings, then the window
+// "start-end;" of every false alarm.
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::WriteFalseAlarmPeriods(std::ofstream& file, std::size_t f) {
+    const auto& byFeature = this->m_results->parameterSet[f];
     const DataSource& source = this->Source();
-    ForEachCombination(results.parameterSet, [&](std::size_t, std::size_t h, std::size_t o, std::size_t t, P* p) {
-        file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t" << project.FPRmaxs[0] << "\t"
-             << source.thresholds[t] << "\t";
-        for (const TimePeriod& window : p->falseAlarmTimes) file << window.startTime << "-" << window.endTime << ";";
-        file << "\n";
-    });
+    for (std::size_t h = 0; h < byFeature.size(); ++h)
+        for (std::size_t o = 0; o < byFeature[h].size(); ++o)
+            for (std::size_t t = 0; t < byFeature[h][o][0].size(); ++t) {
+                file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t" << project.FPRmaxs[0] << "\t"
+                     << source.thresholds[t] << "\t";
+                for (const TimePeriod& window : byFeature[h][o][0][t]->falseAlarmTimes)
+                    file << window.startTime << "-" << window.endTime << ";";
+                file << "\n";
+            }
 }
 
 // Alarm testing exists for the base prediction system only.

@@ -5,9 +5,14 @@
 // combination are written, with the windows of its false alarms. Nothing is chosen.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "analyzers/OnlinePredictionAnalyzer.h"
+#include "evaluation/ResultSpool.h"
 
 template <class S, class P>
 class AlarmPredictionOptimizer : public OnlinePredictionAnalyzer<S, P> {
@@ -25,9 +30,16 @@ public:
     // Replays the alarms of the file that lie in the complete periods, and the
     // seizures, into every system, and then the end of the data.
     void ProcessSignals();
+    // The same for the systems of feature f.
+    void ProcessSignals(std::size_t f);
     void WriteResults(bool withTimes);
 
 private:
+    void WriteFalseAlarmPeriods(std::ofstream& file, std::size_t f);
+
     // The alarms of feature f and threshold t as the file lists them, in data[f].times[t].
     BreakthroughBlock m_bTBlock;
+    // The lines of "parameters.txt", "parametersTimes.txt" and
+    // "falseAlarmPeriods.txt", feature by feature as each is evaluated.
+    std::array<std::unique_ptr<ResultSpool>, 3> m_spools;
 };

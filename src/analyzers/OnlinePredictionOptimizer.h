@@ -5,6 +5,7 @@
 // everything written to the results folder of the patient and data source.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -71,8 +72,7 @@ private:
     // is evaluated, so that its bookings need not wait for the end of the run.
     // When no spool can be made, every booking is kept and the files written in
     // one go.
-    bool OpenParameterSpools();
-    std::unique_ptr<ResultSpool> m_parameterSpools[2];
+    std::array<std::unique_ptr<ResultSpool>, 2> m_parameterSpools;
 };
 
 template <class S, class P>
@@ -118,7 +118,7 @@ template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
     steps.finishLine = m_lines.finish;
-    if (project.saveExhaustiveResults && !this->m_allFeaturesAtOnce && !OpenParameterSpools())
+    if (project.saveExhaustiveResults && !this->m_allFeaturesAtOnce && !ResultSpool::OpenAll(m_parameterSpools))
         this->m_allFeaturesAtOnce = true;
     this->SetReplaySteps(steps);
     if (steps.releaseFeature && m_parameterSpools[0]) {
@@ -177,12 +177,4 @@ void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& file
                 for (long time : b.data[f].times[t]) file << time << "\t";
             file << "\n";
         }
-}
-
-template <class S, class P>
-bool OnlinePredictionOptimizer<S, P>::OpenParameterSpools() {
-    for (auto& spool : m_parameterSpools) spool = std::make_unique<ResultSpool>();
-    if (m_parameterSpools[0]->IsOpen() && m_parameterSpools[1]->IsOpen()) return true;
-    for (auto& spool : m_parameterSpools) spool.reset();
-    return false;
 }

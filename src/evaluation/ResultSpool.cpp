@@ -27,13 +27,17 @@ ResultSpool::ResultSpool() {
     close(fd);
 }
 
-void ResultSpool::MoveTo(const std::string& filename) {
+void ResultSpool::MoveTo(const std::string& filename, IfNotOpened ifNotOpened) {
     m_out.flush();
     const bool complete = !m_out.fail();
     const bool empty = m_out.tellp() <= 0;
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
+    std::ofstream file = OpenOutputFile(filename, ifNotOpened);
+    if (!file.is_open()) return;
     if (!complete) analyzeLog.error("File " + filename + " could not be written completely!");
-    // Copying no characters through rdbuf would count as a failed write.
+    // From the start each time: a file may be written more than once. Copying no
+    // characters through rdbuf would count as a failed write.
+    m_in.clear();
+    m_in.seekg(0);
     if (!empty) file << m_in.rdbuf();
     CloseResultFile(file, filename);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzers/AlarmPredictionOptimizer.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
 #include "evaluation/ParameterDovid.h"
@@ -33,6 +34,14 @@ public:
     }
 };
 
+class AlarmTester : public AlarmPredictionOptimizer<PredictionSystem, Parameter> {
+public:
+    AlarmTester(const Patient& patient, PredictionResults<Parameter>* results, const std::string& alarms, bool allAtOnce)
+        : AlarmPredictionOptimizer(patient, results, alarms) {
+        m_allFeaturesAtOnce = allAtOnce;
+    }
+};
+
 class OfflineOptimizer : public OfflinePredictionOptimizer {
 public:
     OfflineOptimizer(Patient& patient, PredictionResults<Parameter>* results, bool allAtOnce)
@@ -48,6 +57,10 @@ struct RandomProject {
     std::vector<DataBlock> blocks;
     Patient patient;
     vec<TimePeriod> completePeriods;
+
+    // An alarms file of the project's features and thresholds: rising times in
+    // and around the blocks.
+    std::string alarms;
 
     RandomProject(unsigned seed, bool offline) {
         std::mt19937 rng(seed);
@@ -90,6 +103,13 @@ struct RandomProject {
             patient.realSeizures.push_back(seizure);
             s = seizure.endTime + project.timeAfterSeizure;
         }
+        for (const std::string& name : names)
+            for (double threshold : thresholds) {
+                alarms += name + "\t" + std::to_string(threshold) + "\t";
+                for (time_t a = 900 + 10 * pick(0, 30); a < start + 200; a += 10 * pick(1, 30))
+                    alarms += std::to_string(a) + "\t";
+                alarms += "\n";
+            }
         patient.includePeriods = {TimePeriod(1000, start)};
         patient.sampleDistance = 10;
     }
@@ -119,6 +139,10 @@ Outcome RunOnce(const RandomProject& p, Make make, const char* tmpdir = nullptr)
         results.second->completePeriods = p.completePeriods;
         results.first->FinishAnalysis();
     });
+    // The two runs of a comparison write to folders of their own.
+    for (std::string* text : {&outcome.run.out, &outcome.run.err})
+        for (std::size_t at; (at = text->find(dir.Path())) != std::string::npos;)
+            text->replace(at, dir.Path().size(), "<results>");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
         if (entry.is_regular_file())
             outcome.files[entry.path().lexically_relative(dir.Path()).string()] = ScratchDir::Read(entry.path());
@@ -143,6 +167,17 @@ auto Offline(bool allAtOnce) {
         results->source = 0;
         results->dir = dir;
         auto* analyzer = new OfflineOptimizer(patient, results, allAtOnce);
+        return std::make_pair(static_cast<PredictionAnalyzer*>(analyzer), static_cast<BasePredictionResults*>(results));
+    };
+}
+
+auto Alarm(bool allAtOnce, const std::string& alarms) {
+    return [allAtOnce, alarms](Patient& patient, const std::string& dir) {
+        ScratchDir::Write(dir + "alarms/pat1.alarms", alarms);
+        auto* results = new PredictionResults<Parameter>();
+        results->source = 0;
+        results->dir = dir;
+        auto* analyzer = new AlarmTester(patient, results, dir + "alarms/pat1.alarms", allAtOnce);
         return std::make_pair(static_cast<PredictionAnalyzer*>(analyzer), static_cast<BasePredictionResults*>(results));
     };
 }
@@ -177,6 +212,17 @@ TEST_F(FeatureByFeature, OnlineOptimizersWriteAndLogWhatEvaluatingAllFeaturesAtO
     // The comparison is worth something only if most runs get to their files.
     EXPECT_GE(completed, 30);
     EXPECT_GE(exhaustive, 10);
+}
+
+TEST_F(FeatureByFeature, AlarmTestingWritesAndLogsWhatReplayingAllFeaturesAtOnceDoes) {
+    int completed = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const RandomProject p(seed, true);
+        const Outcome byFeature = RunOnce(p, Alarm(false, p.alarms));
+        ExpectSame(byFeature, RunOnce(p, Alarm(true, p.alarms)), "seed " + std::to_string(seed));
+        completed += byFeature.run.status == 0;
+    }
+    EXPECT_GE(completed, 30);
 }
 
 TEST_F(FeatureByFeature, WithoutATemporaryFolderEveryBookingIsKeptForTheParameterFiles) {
