@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analyzers/AlarmPredictionOptimizer.h"
+#include "analyzers/AnalyzerFactory.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
 #include "evaluation/ParameterDovid.h"
@@ -223,6 +224,73 @@ TEST_F(FeatureByFeature, AlarmTestingWritesAndLogsWhatReplayingAllFeaturesAtOnce
         completed += byFeature.run.status == 0;
     }
     EXPECT_GE(completed, 30);
+}
+
+// Two data sources analysed as a combined type analyses them, one after the
+// other into kept results, and then the combined step on both.
+Outcome RunCombined(unsigned seed, ProjectType type, bool allAtOnce) {
+    const RandomProject second(seed + 1000, false);
+    const DataSource source1 = project.dataSources[0];
+    const RandomProject first(seed, false);
+    project.dataSources[0].type = "SIM";
+    project.dataSources.push_back(source1);
+    project.dataSources[1].type = "PSI";
+    project.projectType = type;
+    project.constraintType = constrainFPR;
+    project.FPRmaxs = {20.0};
+    project.TFWmaxs.clear();
+    project.constraints = 1;
+    ScratchDir dir;
+    Outcome outcome;
+    outcome.run = RunInChild([&] {
+        Patient patient = first.patient;
+        PredictionResults<Parameter> kept[2];
+        for (int s = 0; s < 2; ++s) {
+            kept[s].source = s;
+            kept[s].dir = dir.Dir() + project.dataSources[s].type + "/";
+            std::filesystem::create_directories(kept[s].dir);
+            OnlineOptimizer<PredictionSystem, Parameter> analyzer(patient, &kept[s], allAtOnce);
+            analyzer.StartAnalysis();
+            DataBlock last;
+            for (DataBlock block : (s == 0 ? first : second).blocks) {
+                analyzer.AnalyzeNewBlock(block, last);
+                last = block;
+            }
+            kept[s].completePeriods = (s == 0 ? first : second).completePeriods;
+            analyzer.FinishAnalysis();
+        }
+        const bool direct = ProjectTypeRowOf(type).direct;
+        DataSource comb;
+        comb.type = "comb";
+        comb.featureSet.push_back(Feature());
+        const std::size_t pairs = direct ? 1 : project.dataSources[0].thresholds.size() * source1.thresholds.size();
+        for (std::size_t k = 0; k < pairs; ++k) comb.thresholds.push_back(static_cast<double>(k));
+        project.dataSources.push_back(comb);
+        PredictionResults<Parameter> combined;
+        combined.source = 2;
+        combined.dir = dir.Dir() + "comb/";
+        std::filesystem::create_directories(combined.dir);
+        auto analyzer = CreateCombiningAnalyzer(type, patient, kept[0], kept[1], combined);
+        analyzer->StartAnalysis();
+        analyzer->FinishAnalysis();
+    });
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.is_regular_file())
+            outcome.files[entry.path().lexically_relative(dir.Path()).string()] = ScratchDir::Read(entry.path());
+    return outcome;
+}
+
+TEST_F(FeatureByFeature, TheCombinedStepOnKeptResultsIsWhatItIsWithAllFeaturesEvaluatedAtOnce) {
+    int combinedFiles = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed)
+        for (ProjectType type :
+             {CombinedOptimizingOr, CombinedOptimizingAnd, DirectCombinedOptimizingOr, DirectCombinedOptimizingAnd}) {
+            const Outcome byFeature = RunCombined(seed, type, false);
+            ExpectSame(byFeature, RunCombined(seed, type, true),
+                       "seed " + std::to_string(seed) + ", " + ProjectTypeText(type));
+            combinedFiles += byFeature.files.count("comb/combinedTimes.txt");
+        }
+    EXPECT_GE(combinedFiles, 30);
 }
 
 TEST_F(FeatureByFeature, WithoutATemporaryFolderEveryBookingIsKeptForTheParameterFiles) {
