@@ -21,12 +21,14 @@ make_project_copy() {
 }
 
 # list_result_hashes TYPE DIR STATUS [LOG]: "TYPE exit-status STATUS", the SHA-256
-# of the run's log LOG without the time that starts each line, then one line per
+# of the run's log LOG without the time that starts each line and with DIR as
+# "DIR", then one line per
 # file below DIR/results: type, file, SHA-256.
 list_result_hashes() {
     local type=$1 dir=$2 status=$3 log=${4:-}
     echo "$type exit-status $status"
-    [ -n "$log" ] && echo "$type log $(cut -d' ' -f2- "$log" | sha256sum | cut -d' ' -f1)"
+    # The folder of the copy differs from run to run; paths in the log name it.
+    [ -n "$log" ] && echo "$type log $(cut -d' ' -f2- "$log" | sed "s#$dir#DIR#g" | sha256sum | cut -d' ' -f1)"
     (cd "$dir/results" && find . -type f | LC_ALL=C sort | xargs -r sha256sum) |
         while read -r sum file; do echo "$type $file $sum"; done
 }
