@@ -65,6 +65,7 @@ TEST_F(Circadian, PairsTakeTheFirstThresholdsCrossingsByDayAndTheSecondsByNight)
 
     CircadianPredictionOptimizer<PredictionSystem, Parameter> o(patient, &results);
     o.StartAnalysis();
+    o.CreatePredictionSystems();  // the finish creates them feature by feature
     o.ProcessSignals(block);
     const auto& pairs = results.parameterSet[0][0][0][0];
     const std::vector<AlarmList> expected = {

@@ -44,6 +44,7 @@ protected:
 TEST_F(PairOptimizer, StartMakesOneSlotPerOrderedPairShowingItsCode) {
     MarkedStateOptimizer o(patient, &results, {});
     o.StartAnalysis();
+    o.CreatePredictionSystems();  // the finish creates them feature by feature
     // Pair (t0, t1) at t0 + 3 t1 shows 1000 thresholds[t1] + thresholds[t0].
     const std::vector<double> codes = {500.5, 500.7, 498, 700.5, 700.7, 698, -1999.5, -1999.3, -2002};
     for (size_t f = 0; f < 2; ++f)

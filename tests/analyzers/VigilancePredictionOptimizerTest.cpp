@@ -135,6 +135,7 @@ TEST_F(Vigilance, PairsTakeTheFirstThresholdsCrossingsAwakeAndTheSecondsAsleep) 
         r.source = 0;
         VigilancePredictionOptimizer<PredictionSystem, Parameter> o(patient, &r, file);
         o.StartAnalysis();
+        o.CreatePredictionSystems();  // the finish creates them feature by feature
         BreakthroughBlock block;
         block.startTime = 0;
         block.endTime = 3000;
