@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/helpers/FeatureLine.h"
 #include "support/StreamFeatureLine.h"
@@ -47,6 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "  stream: %s, time %lld, value %.17g\n", Name(slow), static_cast<long long>(streamTime),
                      streamValue);
         std::abort();
+    }
+
+    // The one-pass reading of the common line, where it takes the text up to a line
+    // feed, must read what the general reading reads from that line.
+    const std::string text = line + "\n";
+    time_t plainTime = 0;
+    double plainValue = 0.0;
+    if (const char* lineFeed = featureline::ReadPlainLine(text.data(), text.data() + text.size(), plainTime, plainValue)) {
+        const std::string_view taken(text.data(), static_cast<std::size_t>(lineFeed - text.data()));
+        time_t generalTime = 0;
+        double generalValue = 0.0;
+        if (featureline::ReadFeatureLine(taken, 0, generalTime, generalValue) != LineStatus::Ok || *lineFeed != '\n' ||
+            plainTime != generalTime || std::memcmp(&plainValue, &generalValue, sizeof plainValue) != 0) {
+            std::fprintf(stderr, "plain line \"%s\": time %lld, value %.17g; general reading: time %lld, value %.17g\n",
+                         std::string(taken).c_str(), static_cast<long long>(plainTime), plainValue,
+                         static_cast<long long>(generalTime), generalValue);
+            std::abort();
+        }
     }
     return 0;
 }
