@@ -31,6 +31,18 @@ time_t NextTimeStampAfter(const std::string& path, time_t after, time_t otherwis
     return next;
 }
 
+// What a stream remembers of the times of the lines read so far (see FeatureStream),
+// after a line with time t.
+inline void RememberLineTime(time_t t, long& lines, time_t& lastLineTime, time_t& previousLineTime,
+                             time_t& maxEarlierTime) {
+    if (lines >= 1) {
+        maxEarlierTime = lines == 1 ? lastLineTime : std::max(maxEarlierTime, lastLineTime);
+        previousLineTime = lastLineTime;
+    }
+    lastLineTime = t;
+    ++lines;
+}
+
 }  // namespace
 
 DataReader::DataReader(vec<vec<std::string> >& featureFilenames, vec<TimePeriod>& periods, int source)
@@ -51,16 +63,36 @@ DataReader::DataReader(vec<vec<std::string> >& featureFilenames, vec<TimePeriod>
 
 bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int before, time_t& time, double& value,
                           double defaultValue) {
+    if (!stream.good) return false;
+    time_t t = 0;
+    double v = 0.0;
+    // Almost every line is the plain kind, read straight from the buffer: whatever it
+    // does not take (its end not yet read, a time no recording has) goes the general way.
+    const std::string_view buffered = stream.file.Buffered();
+    const char* const lineFeed =
+        before == 0 ? featureline::ReadPlainLine(buffered.data(), buffered.data() + buffered.size(), t, v) : nullptr;
+    if (lineFeed != nullptr && IsTimeStamp(t))
+        stream.file.Consume(static_cast<std::size_t>(lineFeed - buffered.data()) + 1);
+    else if (!ReadGeneralLine(stream, filename, before, t, v, defaultValue))
+        return false;
+    time = t;
+    value = v;
+
+    RememberLineTime(t, stream.lines, stream.lastLineTime, stream.previousLineTime, stream.maxEarlierTime);
+    stream.lastLineValue = v;
+    return true;
+}
+
+bool DataReader::ReadGeneralLine(FeatureStream& stream, std::string& filename, int before, time_t& t, double& v,
+                                 double defaultValue) {
     std::string_view line;
     do {
-        if (!stream.good || !stream.file.Next(line)) {
+        if (!stream.file.Next(line)) {
             stream.good = false;
             return false;
         }
     } while (line.empty());
 
-    time_t t = 0;
-    double v = 0.0;
     featureline::LineStatus status = featureline::ReadFeatureLine(line, before, t, v);
     if (status != featureline::LineStatus::NoTime && !IsTimeStamp(t)) {
         // No recording has such a time: a problem value on its line, at the nearest time
@@ -83,18 +115,47 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
         case featureline::LineStatus::Ok:
             break;
     }
-    time = t;
-    value = v;
-
-    if (stream.lines >= 1) {
-        stream.maxEarlierTime =
-            stream.lines == 1 ? stream.lastLineTime : std::max(stream.maxEarlierTime, stream.lastLineTime);
-        stream.previousLineTime = stream.lastLineTime;
-    }
-    stream.lastLineTime = t;
-    stream.lastLineValue = v;
-    ++stream.lines;
     return true;
+}
+
+int DataReader::AppendPlainLines(FeatureStream& stream, vec<double>& column, time_t maxEndTime, double minValue,
+                                  double maxValue, time_t sampleDistance, time_t& time, double& value) {
+    if (!stream.good) return 0;
+    const std::string_view buffered = stream.file.Buffered();
+    const char* p = buffered.data();
+    const char* const end = p + buffered.size();
+    // What the stream remembers, kept in registers while the run lasts.
+    long lines = stream.lines;
+    time_t lastLineTime = stream.lastLineTime;
+    time_t previousLineTime = stream.previousLineTime;
+    time_t maxEarlierTime = stream.maxEarlierTime;
+    time_t last = time;
+    double lastValue = value;
+    int appended = 0;
+    while (last < maxEndTime) {
+        time_t t;
+        double v;
+        const char* const lineFeed = featureline::ReadPlainLine(p, end, t, v);
+        if (lineFeed == nullptr || !IsTimeStamp(t) || t == last || v < minValue || v > maxValue ||
+            t - last > sampleDistance + 1)
+            break;
+        column.push_back(v);
+        RememberLineTime(t, lines, lastLineTime, previousLineTime, maxEarlierTime);
+        last = t;
+        lastValue = v;
+        p = lineFeed + 1;
+        ++appended;
+    }
+    if (appended == 0) return 0;
+    stream.file.Consume(static_cast<std::size_t>(p - buffered.data()));
+    stream.lines = lines;
+    stream.lastLineTime = lastLineTime;
+    stream.lastLineValue = lastValue;
+    stream.previousLineTime = previousLineTime;
+    stream.maxEarlierTime = maxEarlierTime;
+    time = last;
+    value = lastValue;
+    return appended;
 }
 
 void DataReader::OpenRecording(int file) {
@@ -247,6 +308,14 @@ DataReader::BlockRead DataReader::ReadBlock() {
         int newlines = 0;
         bool first = true;
         while (!noLine && (first || (stream.good && time < maxEndTime))) {
+            if (!first && before == 0) {
+                const int appended = AppendPlainLines(stream, column, maxEndTime, minValue, maxValue, sampleDistance, time, value);
+                if (appended > 0) {
+                    newlines += appended;
+                    lastTime = time;
+                    continue;
+                }
+            }
             if (!lineInHand) {
                 // At least one line per feature, so that a block whose end is its start still
                 // holds that sample and the reader moves on.

@@ -56,6 +56,15 @@ public:
 private:
     enum class BlockRead { Read, NoData, RecordingSkipped };
     BlockRead ReadBlock();
+    // ReadLine for a line that is not of the plain kind: t and v are the line's time and value.
+    [[gnu::noinline]] bool ReadGeneralLine(FeatureStream& stream, std::string& filename, int before, time_t& t,
+                                           double& v, double defaultValue);
+    // The block loop's steady state for buffered lines of the plain kind: appends each
+    // to column while it is a good sample right after the one before and the block goes
+    // on, as the loop does, and leaves every other line to the loop. time and value are
+    // the last sample appended; returns how many were.
+    int AppendPlainLines(FeatureStream& stream, vec<double>& column, time_t maxEndTime, double minValue,
+                         double maxValue, time_t sampleDistance, time_t& time, double& value);
     void OpenRecording(int file);
     void Rewind(FeatureStream& stream);
     bool SkipTo(FeatureStream& stream, std::string& filename, int before, double invalid, time_t minStartTime,

@@ -13,8 +13,8 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
         Close();
         m_fd = std::exchange(other.m_fd, -1);
         m_buffer = std::move(other.m_buffer);
-        m_begin = other.m_begin;
-        m_end = other.m_end;
+        m_begin = std::exchange(other.m_begin, 0);
+        m_end = std::exchange(other.m_end, 0);
         m_bufferOffset = other.m_bufferOffset;
         m_eof = other.m_eof;
     }

@@ -28,6 +28,12 @@ public:
     // The view stays valid until the next call.
     bool Next(std::string_view& line);
 
+    // The bytes read from the file but not yet returned as lines, for a caller that
+    // finds whole lines in them on its own; Consume takes the first n of them as read.
+    // The view stays valid until the next call of Next.
+    std::string_view Buffered() const { return std::string_view(m_buffer.data() + m_begin, m_end - m_begin); }
+    void Consume(std::size_t n) { m_begin += n; }
+
     // Byte offset in the file behind the line returned last.
     std::uint64_t Position() const { return m_bufferOffset + m_begin; }
 
