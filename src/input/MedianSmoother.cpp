@@ -1,8 +1,13 @@
 #include "input/MedianSmoother.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
@@ -18,12 +23,131 @@ void EraseOne(sorted_vector<double>& window, double value) {
     if (it != window.end()) window.erase(it);
 }
 
+// The number of whole windows of w samples in a column.
+std::size_t FullWindows(const vec<double>& values, int w) {
+    return static_cast<std::size_t>(std::max(static_cast<long long>(values.size()) - w + 1, 0LL));
+}
+
+bool HasNaN(const vec<double>& values) {
+    bool nan = false;
+    for (const double v : values) nan |= v != v;
+    return nan;
+}
+
+// The ranks of the w values of window, equal values ranked by arrival (the order of the
+// sorted window); returns the value of rank m.
+double RankWindow(const double* window, int w, int m, std::int64_t* ranks) {
+    double found = 0;
+    for (int a = 0; a < w; ++a) {
+        int rank = 0;
+        for (int b = 0; b < w; ++b) rank += window[b] < window[a] || (b < a && window[b] == window[a]);
+        if (rank == m) found = window[a];
+        ranks[a] = rank;
+    }
+    return found;
+}
+
+// Windows up to this length are slid by rank rather than kept sorted.
+constexpr int kRankedWindow = 64;
+
+// The masks of 32 samples, eight pieces of four 64-bit lanes, packed to a byte each; the
+// packing interleaves the pieces, the same way for every group of 32.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PackMasks(const __m256i* m) {
+    const __m256i a = _mm256_packs_epi32(m[0], m[1]);
+    const __m256i b = _mm256_packs_epi32(m[2], m[3]);
+    const __m256i c = _mm256_packs_epi32(m[4], m[5]);
+    const __m256i d = _mm256_packs_epi32(m[6], m[7]);
+    return _mm256_packs_epi16(_mm256_packs_epi16(a, b), _mm256_packs_epi16(c, d));
+}
+
+// The window in arrival order, each sample in a slot that the sample w later takes
+// over, with the rank of each in the window (equal values ranked by arrival, the order
+// of the sorted window) as a byte of G registers. A step needs neither a search nor a
+// shift, nor a branch on the values: the samples ranked above the one that leaves
+// (those not below it, as it is the oldest) lose a rank, those above the one that
+// enters gain one, and the median is the sample of rank m. The slots beyond the window
+// hold NaN, which is neither above nor below anything and keeps the rank -1. Only for
+// columns without NaN: a NaN has no rank.
+template <int G>
+[[gnu::target("avx2")]] void SlidePacked(const double* values, std::size_t steps, int w, int m, double* out) {
+    constexpr int kSlots = 32 * G;
+    alignas(32) double slots[kSlots];
+    alignas(32) std::int8_t slotOfByte[32];
+    {
+        __m256i ids[8];
+        for (int k = 0; k < 8; ++k) ids[k] = _mm256_setr_epi64x(4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(slotOfByte), PackMasks(ids));
+    }
+    // For each slot: the byte of its rank, all ones, in the register of its group.
+    alignas(32) std::int8_t oneSlot[kSlots][G][32] = {};
+    for (int b = 0; b < 32; ++b)
+        for (int g = 0; g < G; ++g) oneSlot[32 * g + slotOfByte[b]][g][b] = -1;
+
+    std::int64_t firstRanks[kSlots];
+    out[0] = RankWindow(values, w, m, firstRanks);
+    for (int s = 0; s < kSlots; ++s) slots[s] = s < w ? values[s] : std::numeric_limits<double>::quiet_NaN();
+    alignas(32) std::int8_t rankBytes[G][32];
+    for (int g = 0; g < G; ++g)
+        for (int b = 0; b < 32; ++b) {
+            const int s = 32 * g + slotOfByte[b];
+            rankBytes[g][b] = static_cast<std::int8_t>(s < w ? firstRanks[s] : -1);
+        }
+    __m256i rank[G];
+    for (int g = 0; g < G; ++g) rank[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rankBytes[g]));
+
+    const __m256i medianRank = _mm256_set1_epi8(static_cast<char>(m));
+    const __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
+    std::size_t s = 0;  // the slot of the oldest sample, which the newest takes over
+    for (std::size_t j = 1; j < steps; ++j) {
+        const __m256d x = _mm256_set1_pd(values[j + w - 1]);
+        const __m256d old = _mm256_set1_pd(values[j - 1]);
+        // Written as a whole piece, which the loads below then read straight from the store.
+        double* const piece = slots + (s & ~std::size_t{3});
+        const __m256i at = _mm256_cmpeq_epi64(lane, _mm256_set1_epi64x(static_cast<long long>(s & 3)));
+        _mm256_store_pd(piece, _mm256_blendv_pd(_mm256_load_pd(piece), x, _mm256_castsi256_pd(at)));
+        int above = 0;
+        for (int g = 0; g < G; ++g) {
+            __m256i notBelowOld[8], aboveNew[8];
+            for (int k = 0; k < 8; ++k) {
+                const __m256d v = _mm256_load_pd(slots + 32 * g + 4 * k);
+                notBelowOld[k] = _mm256_castpd_si256(_mm256_cmp_pd(v, old, _CMP_GE_OQ));
+                aboveNew[k] = _mm256_castpd_si256(_mm256_cmp_pd(v, x, _CMP_GT_OQ));
+            }
+            const __m256i gains = PackMasks(aboveNew);
+            rank[g] = _mm256_sub_epi8(_mm256_add_epi8(rank[g], PackMasks(notBelowOld)), gains);
+            above += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(gains)));
+        }
+        // Equal values came before it, so the newest sample ranks above all but the greater
+        // ones; its slot's byte held the leaving sample's rank.
+        const __m256i rankOfNew = _mm256_set1_epi8(static_cast<char>(w - 1 - above));
+        std::uint64_t isMedian = 0;
+        for (int g = 0; g < G; ++g) {
+            const __m256i mine = _mm256_load_si256(reinterpret_cast<const __m256i*>(oneSlot[s][g]));
+            rank[g] = _mm256_blendv_epi8(rank[g], rankOfNew, mine);
+            isMedian |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(rank[g], medianRank))))
+                        << (32 * g);
+        }
+        const int byte = __builtin_ctzll(isMedian);
+        out[j] = slots[32 * (byte >> 5) + slotOfByte[byte & 31]];
+        s = s + 1 == static_cast<std::size_t>(w) ? 0 : s + 1;
+    }
+}
+
+// Writes the medians of the steps whole windows of a column without NaN, w <= kRankedWindow.
+[[gnu::target("avx2")]] void SlideRanked(const double* values, std::size_t steps, int w, int m, double* out) {
+    if (steps == 0) return;
+    if (w <= 32)
+        SlidePacked<1>(values, steps, w, m, out);
+    else
+        SlidePacked<2>(values, steps, w, m, out);
+}
+
 // The window over each column's own samples. Columns are independent, so two of equal
 // length slide side by side: while one window waits for its last shift to land in
-// memory, the other one's search can run.
-template <bool CountShortWindows>
+// memory, the other one's search can run. Columns for which skip(f) holds are left alone.
+template <bool CountShortWindows, class Skip>
 [[gnu::always_inline]] inline void SlideOverColumns(const DataBlock& current, DataBlock& result, int w,
-                                                    std::size_t medianPosition) {
+                                                    std::size_t medianPosition, Skip skip) {
     sorted_vector<double> first;
     sorted_vector<double> second;
     auto fill = [w](sorted_vector<double>& window, const vec<double>& values) {
@@ -31,20 +155,21 @@ template <bool CountShortWindows>
         for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(w) && k < values.size(); ++k)
             window.insert(values.data()[k]);
     };
-    auto steps = [w](const vec<double>& values) {
-        return static_cast<std::size_t>(std::max(static_cast<long long>(values.size()) - w + 1, 0LL));
-    };
     const std::size_t columns = current.data.size();
     for (std::size_t f = 0; f < columns;) {
+        if (skip(f)) {
+            f += 1;
+            continue;
+        }
         const vec<double>& a = current.data[static_cast<std::uint32_t>(f)];
         vec<double>& outA = result.data[static_cast<std::uint32_t>(f)];
-        const std::size_t n = steps(a);
+        const std::size_t n = FullWindows(a, w);
         const std::size_t startA = outA.size();
         outA.resize(startA + n);
         double* ma = outA.data() + startA;
         const double* va = a.data();
         fill(first, a);
-        if (f + 1 < columns && current.data[static_cast<std::uint32_t>(f + 1)].size() == a.size()) {
+        if (f + 1 < columns && !skip(f + 1) && current.data[static_cast<std::uint32_t>(f + 1)].size() == a.size()) {
             const vec<double>& b = current.data[static_cast<std::uint32_t>(f + 1)];
             vec<double>& outB = result.data[static_cast<std::uint32_t>(f + 1)];
             const std::size_t startB = outB.size();
@@ -65,9 +190,28 @@ template <bool CountShortWindows>
     }
 }
 
+constexpr auto kSkipNone = [](std::size_t) { return false; };
+
 [[gnu::target("avx2")]] void SlideOverColumnsAvx2(const DataBlock& current, DataBlock& result, int w,
                                                   std::size_t medianPosition) {
-    SlideOverColumns<true>(current, result, w, medianPosition);
+    if (w > kRankedWindow) {
+        SlideOverColumns<true>(current, result, w, medianPosition, kSkipNone);
+        return;
+    }
+    // A NaN is ordered with nothing, so a column that holds one keeps the sorted window.
+    const std::size_t columns = current.data.size();
+    std::vector<char> ranked(columns, 0);
+    for (std::size_t f = 0; f < columns; ++f) {
+        const vec<double>& values = current.data[static_cast<std::uint32_t>(f)];
+        if (HasNaN(values)) continue;
+        vec<double>& out = result.data[static_cast<std::uint32_t>(f)];
+        const std::size_t steps = FullWindows(values, w);
+        const std::size_t start = out.size();
+        out.resize(start + steps);
+        SlideRanked(values.data(), steps, w, static_cast<int>(medianPosition), out.data() + start);
+        ranked[f] = 1;
+    }
+    SlideOverColumns<true>(current, result, w, medianPosition, [&ranked](std::size_t f) { return ranked[f] != 0; });
 }
 
 // With 256-bit vector instructions a short window is counted through rather than bisected.
@@ -76,7 +220,7 @@ void SlideWindows(const DataBlock& current, DataBlock& result, int w, std::size_
     if (wide)
         SlideOverColumnsAvx2(current, result, w, medianPosition);
     else
-        SlideOverColumns<false>(current, result, w, medianPosition);
+        SlideOverColumns<false>(current, result, w, medianPosition, kSkipNone);
 }
 
 }  // namespace
