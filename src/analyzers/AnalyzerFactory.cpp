@@ -98,3 +98,8 @@ std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType type, Pa
             return nullptr;
     }
 }
+
+void KeepOnlyWhatCombiningReads(ProjectType type, PredictionResults<Parameter>& kept) {
+    CombinedPredictionOptimizer<PredictionSystem, Parameter>::KeepOnlyWhatTheStepReads(
+        kept, project.dataSources[kept.source], ProjectTypeRowOf(type).direct);
+}

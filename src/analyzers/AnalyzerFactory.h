@@ -27,3 +27,7 @@ std::unique_ptr<PredictionAnalyzer> CreateCombiningAnalyzer(ProjectType type, Pa
                                                             PredictionResults<Parameter>& results0,
                                                             PredictionResults<Parameter>& results1,
                                                             PredictionResults<Parameter>& combined);
+
+// Once data source 0 or 1 of a combined type is analysed: what the combined step
+// of the type will not read of its kept results is freed.
+void KeepOnlyWhatCombiningReads(ProjectType type, PredictionResults<Parameter>& kept);

@@ -74,12 +74,13 @@ void CombinedPredictionOptimizer<S, P>::FinishAnalysis() {
         CollectCrossings(*m_results0, 0, m_bTBlock0);
         CollectCrossings(*m_results1, 1, m_bTBlock1);
         FindDataEnd();
-        this->CreatePredictionSystems();
         analyzeLog.log("Processing signals...");
         ProcessSignals();
         analyzeLog.log("Finished categorization!");
-        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms();
     };
+    // Judging each SPH and SOP as soon as its pairs are booked keeps the bookings
+    // of one SPH and SOP alive at a time, not those of every pair of all of them.
+    steps.judgedInPrepare = !this->m_allFeaturesAtOnce;
     steps.afterFeature = [this](int) { OptimizeCombinedThresholds(); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
     RunOptimizerPipeline(*this->m_results, steps);
@@ -111,25 +112,71 @@ void CombinedPredictionOptimizer<S, P>::FillResults() {
     StampSeizuresAndInterIctalTime(*this->m_results);
 }
 
+namespace {
+
+// The crossings of feature f and threshold t of every block, one after the other.
+AlarmList JoinBlocks(const vec<BreakthroughBlock>& blocks, std::size_t f, std::size_t t) {
+    AlarmList all;
+    std::size_t count = 0;
+    for (const BreakthroughBlock& block : blocks) count += block.data[f].times[t].size();
+    all.reserve(count);
+    for (const BreakthroughBlock& block : blocks) {
+        const AlarmList& list = block.data[f].times[t];
+        all.insert(all.end(), list.begin(), list.end());
+    }
+    return all;
+}
+
+}  // namespace
+
 template <class S, class P>
 void CombinedPredictionOptimizer<S, P>::CollectCrossings(const PredictionResults<P>& from, int source,
                                                          BreakthroughBlock& into) {
+    const int index = source == 0 ? 0 : 1;
+    if (from.breakThroughBlocks.size() == 1) {
+        m_crossings[index] = &from.breakThroughBlocks[0];
+        return;
+    }
     const std::size_t F = SourceOf(source).featureSet.size();
     const std::size_t T = SourceOf(source).thresholds.size();
     into.data.assign(F, BreakThroughs());
     for (std::size_t f = 0; f < F; ++f) {
         into.data[f].times.resize(T);
+        for (std::size_t t = 0; t < T; ++t) into.data[f].times[t] = JoinBlocks(from.breakThroughBlocks, f, t);
+    }
+    m_crossings[index] = &into;
+}
+
+template <class S, class P>
+void CombinedPredictionOptimizer<S, P>::KeepOnlyWhatTheStepReads(PredictionResults<P>& kept, const DataSource& source,
+                                                                 bool direct) {
+    kept.FreeEntireSet();
+    const std::size_t F = source.featureSet.size();
+    const std::size_t T = source.thresholds.size();
+    vec<vec<char> > read(F, vec<char>(T, 0));
+    for (int h = 0; h < static_cast<int>(project.SPHs.size()); ++h)
+        for (int o = 0; o < static_cast<int>(project.SOPs.size()); ++o) {
+            // A choice the source does not hold ends the step later, where it is
+            // looked up; nothing of it is kept.
+            const int f = FindBestFeature(kept, source, h, o, 0);
+            if (f < 0) continue;
+            const int t = direct ? FindBestThreshold(kept, source, h, o, 0) : -1;
+            for (std::size_t k = 0; k < T; ++k)
+                if (!direct || static_cast<int>(k) == t) read[f][k] = 1;
+        }
+    BreakthroughBlock joined;
+    joined.data.assign(F, BreakThroughs());
+    for (std::size_t f = 0; f < F; ++f) {
+        joined.data[f].times.resize(T);
         for (std::size_t t = 0; t < T; ++t) {
-            AlarmList& all = into.data[f].times[t];
-            std::size_t count = 0;
-            for (const BreakthroughBlock& block : from.breakThroughBlocks) count += block.data[f].times[t].size();
-            all.reserve(count);
-            for (const BreakthroughBlock& block : from.breakThroughBlocks) {
-                const AlarmList& list = block.data[f].times[t];
-                all.insert(all.end(), list.begin(), list.end());
-            }
+            if (read[f][t]) joined.data[f].times[t] = JoinBlocks(kept.breakThroughBlocks, f, t);
+            // Each list goes as soon as it is joined or known to be unread.
+            for (BreakthroughBlock& block : kept.breakThroughBlocks) AlarmList().swap(block.data[f].times[t]);
         }
     }
+    kept.breakThroughBlocks.clear();
+    kept.breakThroughBlocks.shrink_to_fit();
+    kept.breakThroughBlocks.push_back(std::move(joined));
 }
 
 template <class S, class P>
@@ -144,27 +191,51 @@ void CombinedPredictionOptimizer<S, P>::FindDataEnd() {
 }
 
 template <class S, class P>
-int CombinedPredictionOptimizer<S, P>::DetermineBestFeature(int source, int h, int o, int m) {
-    const std::string& best = ResultsOf(source).bestFeatures[0][h][o][m][0]->feature;
-    const vec<Feature>& features = SourceOf(source).featureSet;
+int CombinedPredictionOptimizer<S, P>::FindBestFeature(const PredictionResults<P>& results, const DataSource& source,
+                                                       int h, int o, int m) {
+    const std::string& best = results.bestFeatures[0][h][o][m][0]->feature;
+    const vec<Feature>& features = source.featureSet;
     int found = -1;
     for (std::size_t k = 0; k < features.size(); ++k)
         if (features[k].getAbbreviation() == best) found = static_cast<int>(k);
+    return found;
+}
+
+template <class S, class P>
+int CombinedPredictionOptimizer<S, P>::FindBestThreshold(const PredictionResults<P>& results,
+                                                         const DataSource& source, int h, int o, int m) {
+    const double best = results.bestFeatures[0][h][o][m][0]->threshold;
+    const vec<double>& thresholds = source.thresholds;
+    int found = -1;
+    for (std::size_t k = 0; k < thresholds.size(); ++k)
+        if (thresholds[k] == best) found = static_cast<int>(k);
+    return found;
+}
+
+template <class S, class P>
+int CombinedPredictionOptimizer<S, P>::DetermineBestFeature(int source, int h, int o, int m) {
+    const int found = FindBestFeature(ResultsOf(source), SourceOf(source), h, o, m);
     if (found < 0) analyzeLog.error("Feature " + ToString(-1) + " not found!");
     return found;
 }
 
 template <class S, class P>
 void CombinedPredictionOptimizer<S, P>::ProcessSignals() {
-    const int T0 = static_cast<int>(SourceOf(0).thresholds.size());
-    const int T1 = static_cast<int>(SourceOf(1).thresholds.size());
     for (int h = 0; h < static_cast<int>(project.SPHs.size()); ++h)
         for (int o = 0; o < static_cast<int>(project.SOPs.size()); ++o) {
             const int fp0 = DetermineBestFeature(0, h, o, 0);
             const int fp1 = DetermineBestFeature(1, h, o, 0);
-            for (int tp0 = 0; tp0 < T0; ++tp0)
-                for (int tp1 = 0; tp1 < T1; ++tp1) EvaluatePair(h, o, fp0, tp0, fp1, tp1, tp0 + tp1 * T0);
+            EvaluatePairs(h, o, fp0, fp1);
+            JudgeSlot(h, o);
         }
+}
+
+template <class S, class P>
+void CombinedPredictionOptimizer<S, P>::EvaluatePairs(int h, int o, int fp0, int fp1) {
+    const int T0 = static_cast<int>(SourceOf(0).thresholds.size());
+    const int T1 = static_cast<int>(SourceOf(1).thresholds.size());
+    for (int tp0 = 0; tp0 < T0; ++tp0)
+        for (int tp1 = 0; tp1 < T1; ++tp1) EvaluatePair(h, o, fp0, tp0, fp1, tp1, tp0 + tp1 * T0);
 }
 
 template <class S, class P>
@@ -175,9 +246,23 @@ void CombinedPredictionOptimizer<S, P>::EvaluatePair(int h, int o, int fp0, int 
     p->SetFeature(source0.featureSet[fp0].getAbbreviation() + "." + source1.featureSet[fp1].getAbbreviation());
     p->SetThreshold(CombinedThresholdCode(source0.thresholds[tp0], source1.thresholds[tp1]));
     const time_t window = m_bUseSOPAsCombinationWindowLength ? project.SOPs[o] : m_combinationWindowLength;
-    CrossingJoin join(m_bTBlock0.data[fp0].times[tp0], m_bTBlock1.data[fp1].times[tp1], m_rule, window,
+    CrossingJoin join(m_crossings[0]->data[fp0].times[tp0], m_crossings[1]->data[fp1].times[tp1], m_rule, window,
                       m_minCombinationDistance);
-    Replay(this->m_predictionSystems[0][h][o][0][slot], join);
+    // A system serves one pair only, from its first alarm to the end of the data.
+    S system;
+    system.SetParameter(p);
+    Replay(&system, join);
+}
+
+template <class S, class P>
+void CombinedPredictionOptimizer<S, P>::JudgeSlot(int h, int o) {
+    this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(0, static_cast<std::size_t>(h), static_cast<std::size_t>(o));
+    if (this->m_allFeaturesAtOnce) return;
+    PredictionResults<P>& r = *this->m_results;
+    r.CalcFPRsTFWs(0, h, o);
+    r.CalcSensitivities(0, h, o);
+    r.CalcBestThresholds(0, h, o);
+    for (P* p : r.parameterSet[0][h][o][0]) p->FreeAlarms();
 }
 
 template <class S, class P>

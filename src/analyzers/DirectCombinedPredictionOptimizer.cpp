@@ -1,7 +1,5 @@
 #include "analyzers/DirectCombinedPredictionOptimizer.h"
 
-#include <cstddef>
-
 #include "base/Log.h"
 #include "base/helpers.h"
 #include "evaluation/PredictionSystem.h"
@@ -17,25 +15,18 @@ void DirectCombinedPredictionOptimizer<S, P>::StartAnalysis() {
 
 template <class S, class P>
 int DirectCombinedPredictionOptimizer<S, P>::DetermineBestThreshold(int source, int, int h, int o, int m) {
-    const double best = this->ResultsOf(source).bestFeatures[0][h][o][m][0]->threshold;
-    const vec<double>& thresholds = this->SourceOf(source).thresholds;
-    int found = -1;
-    for (std::size_t k = 0; k < thresholds.size(); ++k)
-        if (thresholds[k] == best) found = static_cast<int>(k);
-    if (found < 0) analyzeLog.error("Threshold " + ToString(best) + " not found!");
+    const int found = this->FindBestThreshold(this->ResultsOf(source), this->SourceOf(source), h, o, m);
+    if (found < 0)
+        analyzeLog.error("Threshold " + ToString(this->ResultsOf(source).bestFeatures[0][h][o][m][0]->threshold) +
+                         " not found!");
     return found;
 }
 
 template <class S, class P>
-void DirectCombinedPredictionOptimizer<S, P>::ProcessSignals() {
-    for (int h = 0; h < static_cast<int>(project.SPHs.size()); ++h)
-        for (int o = 0; o < static_cast<int>(project.SOPs.size()); ++o) {
-            const int fp0 = this->DetermineBestFeature(0, h, o, 0);
-            const int fp1 = this->DetermineBestFeature(1, h, o, 0);
-            const int tp0 = DetermineBestThreshold(0, fp0, h, o, 0);
-            const int tp1 = DetermineBestThreshold(1, fp1, h, o, 0);
-            this->EvaluatePair(h, o, fp0, tp0, fp1, tp1, 0);
-        }
+void DirectCombinedPredictionOptimizer<S, P>::EvaluatePairs(int h, int o, int fp0, int fp1) {
+    const int tp0 = DetermineBestThreshold(0, fp0, h, o, 0);
+    const int tp1 = DetermineBestThreshold(1, fp1, h, o, 0);
+    this->EvaluatePair(h, o, fp0, tp0, fp1, tp1, 0);
 }
 
 template class DirectCombinedPredictionOptimizer<PredictionSystem, Parameter>;

@@ -13,8 +13,11 @@ public:
     // Reads the window length first and the minimum distance second, whatever
     // their order in the project, so that the log shows them in this order.
     void StartAnalysis() override;
-    void ProcessSignals() override;
     // The index of the threshold of data source `source` that is exactly the one its
     // best feature's best result uses (the last equal one); f is not used.
     int DetermineBestThreshold(int source, int f, int h, int o, int m);
+
+protected:
+    // Only the pair of the two best thresholds.
+    void EvaluatePairs(int h, int o, int fp0, int fp1) override;
 };

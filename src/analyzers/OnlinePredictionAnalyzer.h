@@ -65,6 +65,7 @@ public:
     void FindIIPandPS();
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms();
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f);
+    void RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f, std::size_t h, std::size_t o);
 
 protected:
     const DataSource& Source() const { return project.dataSources[m_results->source]; }
@@ -385,8 +386,14 @@ template <class S, class P>
 void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f) {
     for (std::size_t h = 0; h < m_results->parameterSet[f].size(); ++h)
         for (std::size_t o = 0; o < m_results->parameterSet[f][h].size(); ++o)
-            for (P* p : m_results->parameterSet[f][h][o][0])
-                p->RemoveUnpredictableSeizuresAndFalseFalseAlarms(m_results->usedSeizures[h][o],
-                                                                  m_results->unusedSeizures[h][o],
-                                                                  m_results->interIctalPeriods[h][o]);
+            RemoveUnpredictableSeizuresAndFalseFalseAlarms(f, h, o);
+}
+
+template <class S, class P>
+void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f, std::size_t h,
+                                                                                    std::size_t o) {
+    for (P* p : m_results->parameterSet[f][h][o][0])
+        p->RemoveUnpredictableSeizuresAndFalseFalseAlarms(m_results->usedSeizures[h][o],
+                                                          m_results->unusedSeizures[h][o],
+                                                          m_results->interIctalPeriods[h][o]);
 }

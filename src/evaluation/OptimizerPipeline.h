@@ -29,6 +29,11 @@ struct OptimizerSteps {
     bool namesFeatures = true;
     // For feature f, once FPR, TFW and sensitivity of its parameters are known.
     std::function<void(int f)> afterFeature;
+    // Set when prepare has already judged every parameter part by part (FPR, TFW,
+    // sensitivity and the best thresholds, each part's bookings freed once its
+    // results were known): the features' FPR, TFW, sensitivity and afterFeature
+    // are then left out.
+    bool judgedInPrepare = false;
     // After afterFeature: the results hold what they need of feature f, and its
     // bookings may go before the next feature is booked.
     std::function<void(int f)> releaseFeature;
@@ -47,9 +52,11 @@ void RunOptimizerPipeline(PredictionResults<P>& results, const OptimizerSteps& s
         const int f = static_cast<int>(i);
         if (steps.evaluateFeature) steps.evaluateFeature(f);
         if (steps.namesFeatures) analyzeLog.log("Optimizing feature " + features[f].getAbbreviation());
-        results.CalcFPRsTFWs(f);
-        results.CalcSensitivities(f);
-        if (steps.afterFeature) steps.afterFeature(f);
+        if (!steps.judgedInPrepare) {
+            results.CalcFPRsTFWs(f);
+            results.CalcSensitivities(f);
+            if (steps.afterFeature) steps.afterFeature(f);
+        }
         if (steps.releaseFeature) steps.releaseFeature(f);
     }
     if (steps.chooseFeatures) {

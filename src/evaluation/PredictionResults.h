@@ -44,8 +44,16 @@ public:
     bool keepFalseAlarmTimes = true;
     void CalcSensitivities(int f);
     void CalcBestThresholds(int f);
+    // The same for the parameters of feature f, SPH index h and SOP index o alone:
+    // their results depend on no other SPH or SOP.
+    void CalcFPRsTFWs(int f, int h, int o);
+    void CalcSensitivities(int f, int h, int o);
+    void CalcBestThresholds(int f, int h, int o);
     void CalcBestFeatures();
     void LoadFromFiles(std::string pathToLoadFrom);
+    // Frees the parameters of the entire set once nothing reads them any more; the
+    // best thresholds and best features stay.
+    void FreeEntireSet();
 
     ParameterSet<P> parameterSet{EntireSet};
     ParameterSet<P> bestThresholds{BestThresholdsSet};
@@ -115,26 +123,35 @@ template <class P>
 void PredictionResults<P>::CalcSensitivities(int f) {
     for (size_t h = 0; h < parameterSet[f].size(); ++h)
         for (size_t o = 0; o < parameterSet[f][h].size(); ++o)
-            for (P* p : parameterSet[f][h][o][0])
-                p->sensitivity = static_cast<double>(p->corrects.size()) / static_cast<double>(p->usedSeizures);
+            CalcSensitivities(f, static_cast<int>(h), static_cast<int>(o));
+}
+
+template <class P>
+void PredictionResults<P>::CalcSensitivities(int f, int h, int o) {
+    for (P* p : parameterSet[f][h][o][0])
+        p->sensitivity = static_cast<double>(p->corrects.size()) / static_cast<double>(p->usedSeizures);
 }
 
 template <class P>
 void PredictionResults<P>::CalcFPRsTFWs(int f) {
     for (size_t h = 0; h < parameterSet[f].size(); ++h)
-        for (size_t o = 0; o < parameterSet[f][h].size(); ++o) {
-            const time_t window = project.SOPs[o] + project.SPHs[h];  // two durations: see base/TimeBounds.h
-            const vec<TimePeriod>& interIctal = interIctalPeriods[h][o];
-            for (P* p : parameterSet[f][h][o][0]) {
-                vec<TimePeriod>& windows = keepFalseAlarmTimes ? p->falseAlarmTimes : m_windowsScratch;
-                if (!keepFalseAlarmTimes) windows.clear();
-                windows.reserve(windows.size() + p->incorrects.size());
-                for (long a : p->incorrects) windows.push_back(TimePeriod(a, a + window));
-                const time_t freeTime = SumPeriodsWithout(interIctal, windows);
-                p->FPR = static_cast<double>(p->incorrects.size()) * 3600.0 / static_cast<double>(freeTime);
-                p->CalcTFW();
-            }
-        }
+        for (size_t o = 0; o < parameterSet[f][h].size(); ++o)
+            CalcFPRsTFWs(f, static_cast<int>(h), static_cast<int>(o));
+}
+
+template <class P>
+void PredictionResults<P>::CalcFPRsTFWs(int f, int h, int o) {
+    const time_t window = project.SOPs[o] + project.SPHs[h];  // two durations: see base/TimeBounds.h
+    const vec<TimePeriod>& interIctal = interIctalPeriods[h][o];
+    for (P* p : parameterSet[f][h][o][0]) {
+        vec<TimePeriod>& windows = keepFalseAlarmTimes ? p->falseAlarmTimes : m_windowsScratch;
+        if (!keepFalseAlarmTimes) windows.clear();
+        windows.reserve(windows.size() + p->incorrects.size());
+        for (long a : p->incorrects) windows.push_back(TimePeriod(a, a + window));
+        const time_t freeTime = SumPeriodsWithout(interIctal, windows);
+        p->FPR = static_cast<double>(p->incorrects.size()) * 3600.0 / static_cast<double>(freeTime);
+        p->CalcTFW();
+    }
 }
 
 template <class P>
@@ -168,16 +185,19 @@ void PredictionResults<P>::StampConstraint(P* p, int m) {
 template <class P>
 void PredictionResults<P>::CalcBestThresholds(int f) {
     for (size_t h = 0; h < parameterSet[f].size(); ++h)
-        for (size_t o = 0; o < parameterSet[f][h].size(); ++o) {
-            auto& thresholds = parameterSet[f][h][o][0];
-            for (int m = 0; m < project.constraints; ++m) {
-                const size_t best =
-                    ChooseBest([&](size_t t) { return thresholds[t]; }, thresholds.size(), m, false);
-                P* target = bestThresholds[f][h][o][m][0];
-                target->CopyInfoFrom(thresholds[best]);
-                StampConstraint(target, m);
-            }
-        }
+        for (size_t o = 0; o < parameterSet[f][h].size(); ++o)
+            CalcBestThresholds(f, static_cast<int>(h), static_cast<int>(o));
+}
+
+template <class P>
+void PredictionResults<P>::CalcBestThresholds(int f, int h, int o) {
+    auto& thresholds = parameterSet[f][h][o][0];
+    for (int m = 0; m < project.constraints; ++m) {
+        const size_t best = ChooseBest([&](size_t t) { return thresholds[t]; }, thresholds.size(), m, false);
+        P* target = bestThresholds[f][h][o][m][0];
+        target->CopyInfoFrom(thresholds[best]);
+        StampConstraint(target, m);
+    }
 }
 
 template <class P>
@@ -190,6 +210,16 @@ void PredictionResults<P>::CalcBestFeatures() {
                     ChooseBest([&](size_t k) { return bestThresholds[k][h][o][m][0]; }, features, m, true);
                 bestFeatures[0][h][o][m][0]->CopyInfoFrom(bestThresholds[best][h][o][m][0]);
             }
+}
+
+template <class P>
+void PredictionResults<P>::FreeEntireSet() {
+    ForEachLeaf(parameterSet, [](P*& p) {
+        delete p;
+        p = nullptr;
+    });
+    parameterSet.clear();
+    parameterSet.shrink_to_fit();
 }
 
 template <class P>

@@ -237,12 +237,18 @@ namespace {
 }  // namespace
 
 // One data source, driven as the row of the project type says. The results object
-// is freed after the analyzer, or kept until the patient is done.
+// is freed after the analyzer, or kept until the patient is done: of a combined
+// type, only those of the two data sources that the combined step reads, and only
+// what it reads of them.
 void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
     std::unique_ptr<BasePredictionResults> owned = CreateResults(row.type);
     BasePredictionResults* r = owned.get();
     pa.InitResults(r, s);
-    if (row.keepsResults) pa.m_results.push_back(static_cast<PredictionResults<Parameter>*>(owned.release()));
+    PredictionResults<Parameter>* kept = nullptr;
+    if (row.keepsResults && !(row.combined && s >= 2)) {
+        kept = static_cast<PredictionResults<Parameter>*>(owned.release());
+        pa.m_results.push_back(kept);
+    }
     if (row.driving == Driving::StartAndFinish) {
         // No data is read: the complete periods are the periods to use.
         r->completePeriods = pa.m_patient.periodsToUse;
@@ -257,6 +263,7 @@ void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
         analyzer->FinishAnalysis();
     }
     analyzer.reset();
+    if (kept != nullptr && row.combined) KeepOnlyWhatCombiningReads(row.type, *kept);
 }
 
 // The combined step over the kept results of the first two data sources: a data

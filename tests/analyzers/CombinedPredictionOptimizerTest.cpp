@@ -20,6 +20,16 @@ namespace {
 
 using Combined = CombinedPredictionOptimizer<PredictionSystem, Parameter>;
 using Direct = DirectCombinedPredictionOptimizer<PredictionSystem, Parameter>;
+
+// Keeps the bookings of every pair to the end, so that a test can look at them.
+class KeepingCombined : public Combined {
+public:
+    KeepingCombined(Patient& patient, PredictionResults<Parameter>* results0, PredictionResults<Parameter>* results1,
+                    PredictionResults<Parameter>* resultsNew, JoinRule rule)
+        : Combined(patient, results0, results1, resultsNew, rule) {
+        m_allFeaturesAtOnce = true;
+    }
+};
 // Crossing lists of one block: [feature][threshold].
 using Crossings = std::vector<std::vector<AlarmList> >;
 
@@ -102,7 +112,7 @@ TEST_F(CombinedOptimizer, OrJoinsTheLastBestFeaturesListsAndBooksTheWarningRunni
     kept[0].usedSeizures[0][0] = kept[1].usedSeizures[0][0] = {{1200, 1210}};
     AddCombinedSource(2);
 
-    Combined o(patient, &kept[0], &kept[1], &combined, JoinRule::Or);
+    KeepingCombined o(patient, &kept[0], &kept[1], &combined, JoinRule::Or);
     o.StartAnalysis();
     o.FinishAnalysis();
 
@@ -289,7 +299,7 @@ TEST_P(CombinedReplay, PassingOverQuietAlarmsBooksWhatGivingEveryAlarmBooks) {
     }
     AddCombinedSource(4);
     {
-        Combined o(patient, &kept[0], &kept[1], &combined, rule);
+        KeepingCombined o(patient, &kept[0], &kept[1], &combined, rule);
         o.StartAnalysis();
         o.FinishAnalysis();
     }

@@ -14,6 +14,8 @@
 
 #include "analyzers/AlarmPredictionOptimizer.h"
 #include "analyzers/AnalyzerFactory.h"
+#include "analyzers/CombinedPredictionOptimizer.h"
+#include "analyzers/DirectCombinedPredictionOptimizer.h"
 #include "analyzers/OfflinePredictionOptimizer.h"
 #include "analyzers/OnlinePredictionOptimizer.h"
 #include "evaluation/ParameterDovid.h"
@@ -40,6 +42,17 @@ public:
     AlarmTester(const Patient& patient, PredictionResults<Parameter>* results, const std::string& alarms, bool allAtOnce)
         : AlarmPredictionOptimizer(patient, results, alarms) {
         m_allFeaturesAtOnce = allAtOnce;
+    }
+};
+
+// The combined step that keeps every booking to the end.
+template <class Base>
+class KeepingCombiner : public Base {
+public:
+    KeepingCombiner(Patient& patient, PredictionResults<Parameter>& results0, PredictionResults<Parameter>& results1,
+                    PredictionResults<Parameter>& combined, JoinRule rule)
+        : Base(patient, &results0, &results1, &combined, rule) {
+        this->m_allFeaturesAtOnce = true;
     }
 };
 
@@ -227,7 +240,10 @@ TEST_F(FeatureByFeature, AlarmTestingWritesAndLogsWhatReplayingAllFeaturesAtOnce
 }
 
 // Two data sources analysed as a combined type analyses them, one after the
-// other into kept results, and then the combined step on both.
+// other into kept results, and then the combined step on both. One feature at a
+// time, the kept results are cut down to what the combined step reads, and the
+// step judges each SPH and SOP as soon as it is booked; all at once, every
+// crossing block and every booking stays.
 Outcome RunCombined(unsigned seed, ProjectType type, bool allAtOnce) {
     const RandomProject second(seed + 1000, false);
     const DataSource source1 = project.dataSources[0];
@@ -258,6 +274,7 @@ Outcome RunCombined(unsigned seed, ProjectType type, bool allAtOnce) {
             }
             kept[s].completePeriods = (s == 0 ? first : second).completePeriods;
             analyzer.FinishAnalysis();
+            if (!allAtOnce) KeepOnlyWhatCombiningReads(type, kept[s]);
         }
         const bool direct = ProjectTypeRowOf(type).direct;
         DataSource comb;
@@ -270,7 +287,17 @@ Outcome RunCombined(unsigned seed, ProjectType type, bool allAtOnce) {
         combined.source = 2;
         combined.dir = dir.Dir() + "comb/";
         std::filesystem::create_directories(combined.dir);
-        auto analyzer = CreateCombiningAnalyzer(type, patient, kept[0], kept[1], combined);
+        std::unique_ptr<PredictionAnalyzer> analyzer;
+        const JoinRule rule = type == CombinedOptimizingOr || type == DirectCombinedOptimizingOr ? JoinRule::Or
+                                                                                                : JoinRule::And;
+        using Combined = CombinedPredictionOptimizer<PredictionSystem, Parameter>;
+        using Direct = DirectCombinedPredictionOptimizer<PredictionSystem, Parameter>;
+        if (!allAtOnce)
+            analyzer = CreateCombiningAnalyzer(type, patient, kept[0], kept[1], combined);
+        else if (direct)
+            analyzer = std::make_unique<KeepingCombiner<Direct> >(patient, kept[0], kept[1], combined, rule);
+        else
+            analyzer = std::make_unique<KeepingCombiner<Combined> >(patient, kept[0], kept[1], combined, rule);
         analyzer->StartAnalysis();
         analyzer->FinishAnalysis();
     });
