@@ -46,11 +46,7 @@ void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
         // The first feature is replayed between the lines that frame the replay,
         // so that a seizure out of order ends the log there as it would with
         // every feature replayed at once.
-        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f) {
-            this->CreatePredictionSystems(f);
-            ProcessSignals(f);
-            this->DeletePredictionSystems(f);
-        }
+        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f) ReplayFeature(f);
         analyzeLog.log("Finished categorization!");
         for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f)
             this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
@@ -58,9 +54,7 @@ void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
     if (byFeature) {
         steps.evaluateFeature = [this](int f) {
             if (f == 0) return;
-            this->CreatePredictionSystems(f);
-            ProcessSignals(f);
-            this->DeletePredictionSystems(f);
+            ReplayFeature(static_cast<std::size_t>(f));
             this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
         };
         steps.releaseFeature = [this](int f) {
@@ -106,6 +100,13 @@ void AlarmPredictionOptimizer<S, P>::FillResults() {
 template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::ProcessSignals() {
     for (std::size_t f = 0; f < m_bTBlock.data.size(); ++f) ProcessSignals(f);
+}
+
+template <class S, class P>
+void AlarmPredictionOptimizer<S, P>::ReplayFeature(std::size_t f) {
+    this->CreatePredictionSystems(f);
+    ProcessSignals(f);
+    this->DeletePredictionSystems(f);
 }
 
 template <class S, class P>

@@ -35,6 +35,8 @@ public:
     void WriteResults(bool withTimes);
 
 private:
+    // ProcessSignals(f) into systems of feature f made for it and freed after it.
+    void ReplayFeature(std::size_t f);
     void WriteFalseAlarmPeriods(std::ofstream& file, std::size_t f);
 
     // The alarms of feature f and threshold t as the file lists them, in data[f].times[t].

@@ -63,7 +63,6 @@ public:
     void ProcessSignals(std::size_t first, std::size_t last);
     // Needs the complete periods final, so it runs once, after the last block.
     void FindIIPandPS();
-    void RemoveUnpredictableSeizuresAndFalseFalseAlarms();
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f);
     void RemoveUnpredictableSeizuresAndFalseFalseAlarms(std::size_t f, std::size_t h, std::size_t o);
 
@@ -375,11 +374,6 @@ void OnlinePredictionAnalyzer<S, P>::FindIIPandPS() {
                 }
             }
         }
-}
-
-template <class S, class P>
-void OnlinePredictionAnalyzer<S, P>::RemoveUnpredictableSeizuresAndFalseFalseAlarms() {
-    for (std::size_t f = 0; f < m_results->parameterSet.size(); ++f) RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
 }
 
 template <class S, class P>
