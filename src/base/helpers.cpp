@@ -249,3 +249,12 @@ time_t StringToTime(std::string timeStr) {
 }
 
 std::string operator+(std::string str, int i) { return str + ToString(i); }
+
+void SkipByteOrderMark(std::istream& in) {
+    const std::istream::pos_type start = in.tellg();
+    char head[kByteOrderMark.size()];
+    in.read(head, sizeof head);
+    if (in.gcount() == sizeof head && std::string_view(head, sizeof head) == kByteOrderMark) return;
+    in.clear();
+    in.seekg(start);
+}

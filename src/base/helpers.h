@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +38,16 @@ WholeNumber ParseWholeNumber(std::string_view text, long long& value);
 inline bool ReadWholeNumber(std::string_view text, long long& value) {
     return ParseWholeNumber(text, value) == WholeNumber::Read;
 }
+
+// A UTF-8 byte order mark that an editor put at the start of a text file says
+// nothing about the file's content: the readers of text inputs pass over it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
+}
+// Passes over a byte order mark at the stream's position (the start of its file);
+// anything else is left to be read.
+void SkipByteOrderMark(std::istream& in);
 
 template <class T>
 std::string ToString(T x) {

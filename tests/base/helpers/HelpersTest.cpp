@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -311,6 +314,18 @@ TEST(StringToTime, AMalformedTextEndsTheRun) {
         auto r = RunInChild([&] { StringToTime(text); });
         ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!",
                     Shown::AloneOnBoth);
+    }
+}
+
+TEST(ByteOrderMark, IsPassedOverAtTheStartOnly) {
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBF" "12 34"), "12 34");
+    EXPECT_EQ(WithoutByteOrderMark("12 \xEF\xBB\xBF"), "12 \xEF\xBB\xBF");
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+    for (const auto& [text, rest] : std::vector<std::pair<std::string, std::string> >{
+             {"\xEF\xBB\xBF" "12 34", "12 34"}, {"12 34", "12 34"}, {"\xEF\xBB" "12", "\xEF\xBB" "12"}, {"", ""}}) {
+        std::istringstream in(text);
+        SkipByteOrderMark(in);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), rest) << text;
     }
 }
 
