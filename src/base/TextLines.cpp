@@ -1,0 +1,61 @@
+#include "base/TextLines.h"
+
+#include <charconv>
+#include <utility>
+
+#include "base/Log.h"
+#include "base/helpers.h"
+
+namespace {
+
+// The line end itself never reaches a line.
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+std::string_view NextToken(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && IsSeparator(line[pos])) ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !IsSeparator(line[pos])) ++pos;
+    return line.substr(start, pos - start);
+}
+
+std::string NumberText(double value) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : ToString(value);
+}
+
+TextLines::TextLines(const std::string& path, std::string kind)
+    : m_path(path), m_kind(std::move(kind)), m_file(path) {}
+
+bool TextLines::NextLine() {
+    ++m_lineNumber;
+    m_pos = 0;
+    if (!m_file.is_open() || !std::getline(m_file, m_line)) {
+        m_line.clear();
+        return false;
+    }
+    if (m_lineNumber == 1) m_line.erase(0, m_line.size() - WithoutByteOrderMark(m_line).size());
+    if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+    return true;
+}
+
+bool TextLines::NextToken(std::string_view& token) {
+    token = ::NextToken(m_line, m_pos);
+    return !token.empty();
+}
+
+bool TextLines::NextFileToken(std::string_view& token) {
+    while (!NextToken(token))
+        if (!NextLine()) return false;
+    return true;
+}
+
+std::string TextLines::Where() const { return m_kind + " " + m_path + ", line " + std::to_string(m_lineNumber); }
+
+void TextLines::Refuse(const std::string& what) const { analyzeLog.error(Where() + ": " + what + "!"); }
+
+void TextLines::RefuseToken(std::string_view token, const std::string& what) const {
+    Refuse("\"" + std::string(token) + "\" is not " + what);
+}
