@@ -8,6 +8,7 @@
 #include "analyzers/AnalyzerFactory.h"
 #include "base/Log.h"
 #include "base/OutputFile.h"
+#include "base/TextLines.h"
 #include "base/XmlReader.h"
 #include "base/helpers.h"
 #include "config/AnalysisProject.h"
@@ -182,25 +183,38 @@ std::string PatientAnalyzer::PeriodsFileName(const std::string& name) const {
 
 void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods) {
     filename = PeriodsFileName(filename);
-    std::ifstream in(filename);
-    if (!in.is_open()) analyzeLog.error("Periods file " + filename + " does not exist!");
-    // The words are taken two at a time, whatever the lines: a value missing on one line
-    // pairs every later value with the wrong partner, which only a last word left alone shows.
-    std::string startWord, endWord;
-    while (in >> startWord) {
-        if (!(in >> endWord)) {
+    TextLines in(filename, "Periods file");
+    if (!in.IsOpen()) analyzeLog.error("Periods file " + filename + " does not exist!");
+    // A start with a "/" makes both values time strings, which the time reading checks;
+    // every other value must be whole seconds, so that a comma, a comment or a mistyped
+    // digit is not taken for a time.
+    auto check = [&in](std::string_view token, bool timeStrings) {
+        long long seconds = 0;
+        if (!timeStrings && ParseWholeNumber(token, seconds) == WholeNumber::NotANumber)
+            in.RefuseToken(token, "a whole number of seconds");
+    };
+    // The values are taken two at a time, whatever the lines: a value missing on one line
+    // pairs every later value with the wrong partner, which only a last value left alone shows.
+    std::string_view token;
+    while (in.NextFileToken(token)) {
+        const std::string startWord(token);
+        const bool timeStrings = startWord.find('/') != std::string::npos;
+        check(startWord, timeStrings);
+        if (!in.NextFileToken(token)) {
             analyzeLog.warning("Periods file " + filename + " ends with a single value (" + startWord +
                                "), which is ignored!");
             break;
         }
-        std::istringstream pair(startWord + " " + endWord);
+        check(token, timeStrings);
+        std::istringstream pair(startWord + " " + std::string(token));
         TimePeriod period;
         pair >> period;
         RejectInvertedPeriod(period, "Periods file " + filename);
         if (!periods.empty() && !(periods.back().startTime < period.startTime))
-            analyzeLog.error("Periods have to be sorted, " + filename + "isn't!");
+            analyzeLog.error("Periods have to be sorted, " + filename + " isn't!");
         periods.push_back(period);
     }
+    if (in.ReadFailed()) analyzeLog.error("Periods file " + filename + " could not be read!");
 }
 
 void PatientAnalyzer::DeterminePeriodsToUse() {

@@ -127,6 +127,22 @@ const Mistake kMistakes[] = {
     {"window length misspelt", "project.xml", "name=\"windowLength\"", "name=\"windowlength\"", 1,
      Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother!") +
          Error("The MedianSmoother in " + kProject + " has no \"windowLength\" parameter!")},
+
+    // Periods files hold whole seconds (or time strings) and nothing else; an editor's
+    // byte order mark before the first value is passed over.
+    {"a byte order mark before a periods file", "info/pat1.seizures", "1262338200\t1262338290",
+     "\xEF\xBB\xBF" "1262338200\t1262338290", 0, ""},
+    {"commas in a periods file", "info/pat1.seizures", "1262376900\t1262376960", "1262376900,1262376960", 1,
+     Error("Periods file " + kSeizures + ", line 2: \"1262376900,1262376960\" is not a whole number of seconds!")},
+    {"a comment line in a periods file", "info/pat1.seizures", "1262338200\t1262338290",
+     "# onset\tend\n1262338200\t1262338290", 1,
+     Error("Periods file " + kSeizures + ", line 1: \"#\" is not a whole number of seconds!")},
+    {"letters O for zeros in a periods file", "info/pat1.seizures", "1262440800\t1262440920",
+     "12624408OO\t1262440920", 1,
+     Error("Periods file " + kSeizures + ", line 3: \"12624408OO\" is not a whole number of seconds!")},
+    {"a decimal point in a periods file", "info/pat1.seizures", "1262488800\t1262488875",
+     "1262488800\t1262488875.5", 1,
+     Error("Periods file " + kSeizures + ", line 4: \"1262488875.5\" is not a whole number of seconds!")},
 };
 
 class MistypedInput : public ::testing::TestWithParam<Mistake> {};

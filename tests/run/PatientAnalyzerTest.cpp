@@ -160,6 +160,48 @@ TEST_F(ReadPatientConfig, ASingleValueLeftAtTheEndOfAPeriodsFileIsIgnoredWithAWa
         << r.err;
 }
 
+TEST_F(ReadPatientConfig, APeriodsFileHoldsWholeSecondsOrTimeStringsAndNothingElse) {
+    ScratchDir dir;
+    const std::string file = dir.File("seizures");
+    // A byte order mark before the first value and carriage returns change nothing.
+    ScratchDir::Write(file, "\xEF\xBB\xBF" "100\t200\r\n+300 400\r\n");
+    SteppedPatient p;
+    vec<TimePeriod> periods;
+    p.ReadPeriodsFile(file, periods);
+    EXPECT_EQ(ToPairs(periods), (PeriodPairs{{100, 200}, {300, 400}}));
+
+    struct Case {
+        const char* text;
+        int line;
+        const char* token;
+    };
+    const Case cases[] = {
+        {"100,200\n", 1, "100,200"},
+        {"100, 200\n", 1, "100,"},
+        {"# onset end\n100 200\n", 1, "#"},
+        {"100 200\n15001848OO 15001900\n", 2, "15001848OO"},
+        {"100 200.5\n", 1, "200.5"},
+        // the value that fails, wherever its partner stands
+        {"100\n\n1e3\n", 3, "1e3"},
+        {"100 200\n300 -\n", 2, "-"},
+        // a start in seconds makes its end seconds too
+        {"100 01/01/2010/00:00:00\n", 1, "01/01/2010/00:00:00"},
+        // a byte order mark is passed over at the start of the file only
+        {"100 200\n\xEF\xBB\xBF" "300 400\n", 2, "\xEF\xBB\xBF" "300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir::Write(file, c.text);
+        ExpectError(RunInChild([&] {
+                        SteppedPatient q;
+                        vec<TimePeriod> read;
+                        q.ReadPeriodsFile(file, read);
+                    }),
+                    "Periods file " + file + ", line " + std::to_string(c.line) + ": \"" + c.token +
+                        "\" is not a whole number of seconds!");
+    }
+}
+
 TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
     ScratchDir dir;
     ScratchDir::Write(dir.File("unsorted"), "100 200\n100 300\n");
@@ -178,7 +220,9 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("pat%PatNr%.none")))),
          "Periods file " + dir.File("pat12.none") + " does not exist!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", unsorted))),
-         "Periods have to be sorted, " + unsorted + "isn't!"},
+         "Periods have to be sorted, " + unsorted + " isn't!"},
+        {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.Path()))),
+         "Periods file " + dir.Path() + " could not be read!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
          "The time \"1/1/2010 00:00:00\" should be formatted like \"DD/MM/YY hh:mm:ss\"!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("swapped")))),
