@@ -1,42 +1,38 @@
 #include "analyzers/VigilancePredictionOptimizer.h"
 
-#include <fstream>
 #include <iostream>
 #include <string_view>
-#include <vector>
 
 #include "base/Log.h"
+#include "base/TextLines.h"
 #include "base/helpers.h"
 #include "evaluation/Parameter.h"
 #include "evaluation/PredictionSystem.h"
 
 vec<TimePeriod> ReadSleepTimes(const std::string& sleepTimesFile) {
     std::cout << "Sleeptimes in " << sleepTimesFile << ": " << std::endl;
-    std::ifstream file(sleepTimesFile);
-    if (!file.is_open()) analyzeLog.error("Could not open sleep times file.");
+    TextLines in(sleepTimesFile, "Sleep times file");
+    if (!in.IsOpen()) analyzeLog.error("Could not open sleep times file. (file " + sleepTimesFile + ")");
     vec<TimePeriod> periods;
-    std::string line;
-    std::vector<std::string_view> fields;
-    for (long number = 1; std::getline(file, line); ++number) {
-        fields.clear();
-        const std::string_view text(line);
-        const char* const blanks = " \t\r\v\f";
-        for (std::size_t at = text.find_first_not_of(blanks); at != std::string_view::npos;) {
-            const std::size_t end = std::min(text.find_first_of(blanks, at), text.size());
-            fields.push_back(text.substr(at, end - at));
-            at = text.find_first_not_of(blanks, end);
+    std::string_view token;
+    while (in.NextLine()) {
+        long long times[2] = {0, 0};
+        int count = 0;
+        for (; in.NextToken(token); ++count) {
+            if (count == 2) in.RefuseToken(in.Line(), "a start and an end time");
+            if (!ReadWholeNumber(token, times[count])) in.RefuseToken(token, "a whole number of seconds");
         }
-        if (fields.empty()) continue;
-        long long start = 0, end = 0;
-        if (fields.size() != 2 || !ReadWholeNumber(fields[0], start) || !ReadWholeNumber(fields[1], end)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            analyzeLog.error("Line " + std::to_string(number) + " of the sleep times file " + sleepTimesFile +
-                             " does not hold a start and an end time in whole seconds: \"" + line + "\"");
-        }
-        periods.push_back(TimePeriod(start, end));
-        std::cout << "(" << start << "," << end << ")" << std::endl;
+        if (count == 0) continue;
+        if (count == 1) in.RefuseToken(in.Line(), "a start and an end time");
+        const TimePeriod period(times[0], times[1]);
+        // Both ends belong to a sleep period, so one written end first would hold no time.
+        if (period.endTime < period.startTime)
+            analyzeLog.error(in.Where() + " holds a period that ends before it starts: " +
+                             std::to_string(period.startTime) + " " + std::to_string(period.endTime) + "!");
+        periods.push_back(period);
+        std::cout << "(" << period.startTime << "," << period.endTime << ")" << std::endl;
     }
-    if (file.bad()) analyzeLog.error("Could not read the sleep times file " + sleepTimesFile + "!");
+    if (in.ReadFailed()) analyzeLog.error("Could not read the sleep times file " + sleepTimesFile + "!");
     return periods;
 }
 

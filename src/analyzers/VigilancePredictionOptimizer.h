@@ -12,8 +12,8 @@
 // The periods of a sleep file, in the order of its lines: on each line a start and
 // an end time in whole seconds, both included, separated by white space; lines of
 // white space are passed over. Each period read is echoed to standard output. A
-// file that cannot be opened or read, or a line that holds anything else, ends the
-// run.
+// file that cannot be opened or read, a line that holds anything else, or a period
+// that ends before it starts ends the run.
 vec<TimePeriod> ReadSleepTimes(const std::string& sleepTimesFile);
 
 template <class S, class P>

@@ -46,12 +46,13 @@ TEST_F(Vigilance, ReadsOnePeriodPerLineAsWrittenAndEchoesEach) {
         PeriodPairs periods;
     };
     const Case cases[] = {
-        {"lines in any order, overlapping, one ending before it starts", "500 600\n100 550\n700 650\n",
-         {{500, 600}, {100, 550}, {700, 650}}},
+        {"lines in any order, overlapping, one of a single second", "500 600\n100 550\n650 650\n",
+         {{500, 600}, {100, 550}, {650, 650}}},
+        {"a byte order mark at the start", "\xEF\xBB\xBF" "100 200\n", {{100, 200}}},
         {"a last line without a line end", "100 200\n300 400", {{100, 200}, {300, 400}}},
         {"an empty file", "", {}},
         {"empty lines and lines of blanks", "\n  \t\n100 200\n\n \n", {{100, 200}}},
-        {"blanks and tabs around and between, signs, a carriage return", "  +100\t \t-200  \r\n", {{100, -200}}},
+        {"blanks and tabs around and between, signs, a carriage return", "  -200\t \t+100  \r\n", {{-200, 100}}},
         {"the range of time stamps", "-9223372036854775808 9223372036854775807\n",
          {{std::numeric_limits<time_t>::min(), std::numeric_limits<time_t>::max()}}},
     };
@@ -64,34 +65,42 @@ TEST_F(Vigilance, ReadsOnePeriodPerLineAsWrittenAndEchoesEach) {
     }
 }
 
-TEST_F(Vigilance, ALineThatIsNotTwoWholeNumbersEndsTheRunNamingFileLineAndText) {
+TEST_F(Vigilance, ALineThatIsNotTwoWholeNumbersInOrderEndsTheRunNamingFileLineAndText) {
     struct Case {
         const char* text;
         int line;
-        const char* shown;
+        std::string message;  // after the file and the line
     };
+    const std::string notSeconds = " is not a whole number of seconds!";
+    const std::string notAPeriod = " is not a start and an end time!";
     const Case cases[] = {
-        {"12x 5\n", 1, "12x 5"},
-        {"100 200\n1 2 3\n", 2, "1 2 3"},
-        {"100 200\n\n100\n", 3, "100"},
-        {"1.5 2\n", 1, "1.5 2"},
-        {"1e3 2000\n", 1, "1e3 2000"},
-        {"+-1 2\n", 1, "+-1 2"},
-        {"- 5\n", 1, "- 5"},
-        {"0x10 20\r\n", 1, "0x10 20"},
-        {"9223372036854775808 1\n", 1, "9223372036854775808 1"},
-        {"100 200\n300 400 # night", 2, "300 400 # night"},
+        {"12x 5\n", 1, ": \"12x\"" + notSeconds},
+        {"100 200\n1 2 3\n", 2, ": \"1 2 3\"" + notAPeriod},
+        {"100 200\n\n100\n", 3, ": \"100\"" + notAPeriod},
+        {"1.5 2\n", 1, ": \"1.5\"" + notSeconds},
+        {"1e3 2000\n", 1, ": \"1e3\"" + notSeconds},
+        {"+-1 2\n", 1, ": \"+-1\"" + notSeconds},
+        {"- 5\n", 1, ": \"-\"" + notSeconds},
+        {"0x10 20\r\n", 1, ": \"0x10\"" + notSeconds},
+        {"9223372036854775808 1\n", 1, ": \"9223372036854775808\"" + notSeconds},
+        {"100 200\n300 400 # night", 2, ": \"300 400 # night\"" + notAPeriod},
+        {"100,200\n", 1, ": \"100,200\"" + notSeconds},
+        {"# start end\n100 200\n", 1, ": \"#\"" + notSeconds},
+        // A byte order mark is passed over at the start of the file only.
+        {"100 200\n\xEF\xBB\xBF" "300 400\n", 2, ": \"\xEF\xBB\xBF" "300\"" + notSeconds},
+        // Both ends belong to a sleep period: written end first it would hold no time.
+        {"100 200\n700 650\n", 2, " holds a period that ends before it starts: 700 650!"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         const ChildResult r = RunInChild([&] { Read(c.text); });
-        ExpectError(r, "Line " + std::to_string(c.line) + " of the sleep times file " + file +
-                           " does not hold a start and an end time in whole seconds: \"" + c.shown + "\"");
+        ExpectError(r, "Sleep times file " + file + ", line " + std::to_string(c.line) + c.message);
     }
 }
 
 TEST_F(Vigilance, ASleepFileThatCannotBeOpenedOrReadEndsTheRun) {
     const ChildResult missing = RunInChild([&] { ReadSleepTimes(scratch.File("sleep/pat2.sleep")); });
-    ExpectError(missing, "Could not open sleep times file.");
+    ExpectError(missing, "Could not open sleep times file. (file " + scratch.File("sleep/pat2.sleep") + ")");
     EXPECT_EQ(missing.out.find("Sleeptimes in " + scratch.File("sleep/pat2.sleep") + ": \n"), 0u);
 
     const ChildResult folder = RunInChild([&] { ReadSleepTimes(scratch.Path()); });
