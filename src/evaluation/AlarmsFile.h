@@ -10,12 +10,13 @@
 #include "config/AnalysisProject.h"
 #include "input/DataBlock.h"
 
-// One line, split at blanks and tabs. The second token is the threshold, read by
-// its leading number as a stream reads a double ("7x" reads 7); the alarms are the
-// tokens from the third on while each is a whole number (an optional sign and
-// digits), the first other token ends them.
+// One line, split at blanks and tabs (and other white space). The second token is
+// the threshold, read by its leading number as a stream reads a double ("7x" reads
+// 7); the alarms are the tokens from the third on while each is a whole number (an
+// optional sign and digits), the first other token ends them.
 struct AlarmLine {
-    std::string_view abbreviation;  // empty when the line has no token
+    std::string_view abbreviation;   // empty when the line has no token
+    std::string_view thresholdText;  // the second token; empty when there is none
     bool hasThreshold = false;
     double threshold = 0;
 };
@@ -26,7 +27,8 @@ void ParseAlarmLine(std::string_view line, AlarmLine& out, AlarmList& alarms);
 // Gives alarms one entry per feature of the data source, each with one list per
 // threshold, and fills them from the file at path in file order. A line whose
 // threshold is missing or lies more than 1e-5 from the data source's, or whose
-// abbreviation is not the feature's, ends the run; lines the file lacks read
-// empty, lines beyond the last feature and threshold are not read. A file that
-// cannot be read ends the run.
+// abbreviation is not the feature's, ends the run naming the line, what was
+// expected and what was found; lines the file lacks read empty, lines beyond the
+// last feature and threshold are not read. A byte order mark at the start of the
+// file is passed over. A file that cannot be read ends the run.
 void ReadAlarmsFile(const std::string& path, const DataSource& dataSource, vec<BreakThroughs>& alarms);

@@ -78,8 +78,9 @@ protected:
 };
 
 TEST_F(AlarmsFile, GivesTheLinesToTheFeaturesAndThresholdsInOrderAndIgnoresTheRest) {
+    // A byte order mark before the first line does not belong to its abbreviation.
     ScratchDir::Write(path,
-                      "f1\t1\t100\t200\t\n"
+                      "\xEF\xBB\xBF" "f1\t1\t100\t200\t\n"
                       "f1 2\n"
                       "f2\t1.000005\t300\r\n"
                       "f2\t2\t400\t500\t600\n"
@@ -95,26 +96,35 @@ TEST_F(AlarmsFile, GivesTheLinesToTheFeaturesAndThresholdsInOrderAndIgnoresTheRe
     EXPECT_EQ(Alarms(alarms[1].times[1]), (std::vector<long>{400, 500, 600}));
 }
 
-TEST_F(AlarmsFile, ALineThatDoesNotFitEndsTheRunThresholdFirst) {
+TEST_F(AlarmsFile, ALineThatDoesNotFitEndsTheRunThresholdFirstNamingLineExpectedAndFound) {
     struct Case {
-        const char* text;
-        const char* message;  // nullptr: the file fits
+        std::string text;
+        std::string message;  // empty: the file fits
     };
     const std::string rest = "f1\t2\nf2\t1\nf2\t2\n";
+    const std::string line1 = "(file " + path + ", line 1: ";
+    const std::string thresholds = "Thresholds do not fit! " + line1 + "threshold 1 expected, ";
+    const std::string features = "Features do not fit! " + line1 + "feature f1 expected, ";
     const Case cases[] = {
-        {"f1\t1.00002\n", "Thresholds do not fit!"},
-        {"f1\t0.99998\n", "Thresholds do not fit!"},
-        {"f1\t0.999995\n", nullptr},
-        {"f1\n", "Thresholds do not fit!"},
-        {"f1\tabc\t100\n", "Thresholds do not fit!"},
-        {"f2\t1\n", "Features do not fit!"},
-        {"F1\t1\n", "Features do not fit!"},
-        {"f2\t1.5\n", "Thresholds do not fit!"},
+        {"f1\t1.00002\n" + rest, thresholds + "\"1.00002\" found)"},
+        {"f1\t0.99998\n" + rest, thresholds + "\"0.99998\" found)"},
+        {"f1\t0.999995\n" + rest, ""},
+        {"f1\n" + rest, thresholds + "none found)"},
+        {"f1\tabc\t100\n" + rest, thresholds + "\"abc\" found)"},
+        {"f2\t1\n" + rest, features + "\"f2\" found)"},
+        {"F1\t1\n" + rest, features + "\"F1\" found)"},
+        {"f2\t1.5\n" + rest, thresholds + "\"1.5\" found)"},
+        {"f1\t1\nf1\t2\nf1\t1\nf2\t2\n",
+         "Features do not fit! (file " + path + ", line 3: feature f2 expected, \"f1\" found)"},
+        // Lines the file lacks read empty.
+        {"f1\t1\nf1\t2\nf2\t1\n", "Thresholds do not fit! (file " + path + ", line 4: threshold 2 expected, none found)"},
+        {"", thresholds + "none found)"},
+        {"\xEF\xBB\xBF", thresholds + "none found)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ChildResult r = ReadInChild(c.text + rest);
-        if (c.message == nullptr)
+        const ChildResult r = ReadInChild(c.text);
+        if (c.message.empty())
             EXPECT_EQ(r.status, 0) << r.out << r.err;
         else
             ExpectError(r, c.message);
@@ -129,12 +139,8 @@ TEST_F(AlarmsFile, ADifferenceOfExactly1e5PassesTheThresholdTest) {
         SCOPED_TRACE(threshold);
         EXPECT_EQ(ReadInChild(std::string("f1\t") + threshold + "\t5\n").status, 0);
     }
-    ExpectError(ReadInChild("f1\t0.0000100001\t5\n"), "Thresholds do not fit!");
-}
-
-TEST_F(AlarmsFile, MissingLinesReadEmpty) {
-    ExpectError(ReadInChild("f1\t1\nf1\t2\nf2\t1\n"), "Thresholds do not fit!");
-    ExpectError(ReadInChild(""), "Thresholds do not fit!");
+    ExpectError(ReadInChild("f1\t0.0000100001\t5\n"),
+                "Thresholds do not fit! (file " + path + ", line 1: threshold 0 expected, \"0.0000100001\" found)");
 }
 
 TEST_F(AlarmsFile, AFileThatCannotBeReadEndsTheRunNamingIt) {
