@@ -15,6 +15,7 @@
 #include "evaluation/PredictionSystem.h"
 #include "evaluation/PredictionSystemDovid.h"
 #include "evaluation/PredictionSystemQuandel.h"
+#include "evaluation/StoredThresholds.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ std::unique_ptr<BasePredictionResults> CreateResults(ProjectType type) {
             break;
     }
     return std::make_unique<PredictionResults<Parameter> >();
+}
+
+void CheckEarlierResults(ProjectType type, const std::string& dir) {
+    if (type == OfflineTesting || type == OnlineTesting) CheckStoredThresholdsReadable(dir);
 }
 
 std::unique_ptr<PredictionAnalyzer> CreateAnalyzer(ProjectType type, Patient& patient, BasePredictionResults& results) {

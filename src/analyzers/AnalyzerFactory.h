@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "analyzers/PredictionAnalyzer.h"
 #include "config/Patient.h"
@@ -15,6 +16,11 @@
 // A results object of the parameter class that the type's row names, without
 // parameters yet.
 std::unique_ptr<BasePredictionResults> CreateResults(ProjectType type);
+
+// Ends the run when what the analyzer of the type reads from an earlier run into the
+// results folder dir of a data source is not there: called before that folder is
+// prepared, so that such a run leaves no folders behind.
+void CheckEarlierResults(ProjectType type, const std::string& dir);
 
 // The analyzer of one data source. results came from CreateResults for the same
 // type and has its data source and folder set; neither it nor the patient is

@@ -24,12 +24,43 @@ void CloseResultFile(std::ofstream& file, const std::string& filename) {
     if (file.fail()) analyzeLog.error("File " + filename + " could not be written completely!");
 }
 
+namespace {
+
+[[noreturn]] void CannotReadResultFile(const std::string& filename) {
+    analyzeLog.error("File " + filename + " could not be opened for read access!");
+}
+
+}  // namespace
+
+void CheckResultFileReadable(const std::string& filename) {
+    std::ifstream file(filename);
+    if (!file.is_open()) CannotReadResultFile(filename);
+}
+
+ResultFileTokens::ResultFileTokens(const std::string& filename) : m_lines(filename, "File") {
+    if (!m_lines.IsOpen()) CannotReadResultFile(filename);
+}
+
+void ResultFileTokens::BeginRecord(size_t record) {
+    m_record = record;
+    m_fileEnded = !m_lines.NextLine();
+    if (m_lines.ReadFailed()) CannotReadResultFile(m_lines.Path());
+}
+
 std::string ResultFileTokens::ReadWord(const char* field) {
-    std::string token;
-    if (!(m_in >> token))
-        analyzeLog.error("File " + m_filename + " ends before record " + ToString<size_t>(m_record) +
+    if (m_fileEnded)
+        analyzeLog.error("File " + m_lines.Path() + " ends before record " + ToString<size_t>(m_record) +
                          " is complete (" + field + " missing)!");
-    return token;
+    std::string_view token;
+    if (!m_lines.NextToken(token))
+        m_lines.Refuse("record " + ToString<size_t>(m_record) + " is not complete (" + field + " missing)");
+    return std::string(token);
+}
+
+void ResultFileTokens::EndRecord() {
+    std::string_view token;
+    if (m_lines.NextToken(token))
+        m_lines.Refuse("\"" + std::string(token) + "\" follows the last field of record " + ToString<size_t>(m_record));
 }
 
 template <class T>
@@ -40,15 +71,10 @@ T ResultFileTokens::ReadNumber(const char* field) {
     T value{};
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    if (ec != std::errc() || ptr != end) Unreadable(field, token);
+    if (ec != std::errc() || ptr != end) m_lines.RefuseToken(token, std::string("a valid ") + field);
     return value;
 }
 
 long ResultFileTokens::ReadLong(const char* field) { return ReadNumber<long>(field); }
 int ResultFileTokens::ReadInt(const char* field) { return ReadNumber<int>(field); }
 double ResultFileTokens::ReadDouble(const char* field) { return ReadNumber<double>(field); }
-
-void ResultFileTokens::Unreadable(const char* field, const std::string& token) {
-    analyzeLog.error("File " + m_filename + ", record " + ToString<size_t>(m_record) + ": \"" + token +
-                     "\" is not a valid " + field + "!");
-}

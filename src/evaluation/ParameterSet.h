@@ -11,6 +11,7 @@
 
 #include "base/Log.h"
 #include "base/OutputFile.h"
+#include "base/TextLines.h"
 #include "base/helpers/AlarmList.h"
 #include "base/helpers/svector.h"
 #include "config/AnalysisProject.h"
@@ -23,27 +24,31 @@ std::string EscapeXml(const std::string& text);
 // say), so that a truncated file is never left behind as if it were a result.
 void CloseResultFile(std::ofstream& file, const std::string& filename);
 
-// Reads the whitespace-separated tokens of a stored result text file, record by
-// record, and ends the run naming the file and the record when a token is missing
-// or is not a number where one is needed.
+// Ends the run when a stored result file cannot be opened for reading.
+void CheckResultFileReadable(const std::string& filename);
+
+// Reads a stored result text file record by record, one record a line, and ends
+// the run naming the file and the line when a line holds too few or too many
+// fields, or a field that is not a number where one is needed, and naming the
+// record the file lacks when it ends too early.
 class ResultFileTokens {
 public:
-    ResultFileTokens(std::istream& in, const std::string& filename) : m_in(in), m_filename(filename) {}
+    explicit ResultFileTokens(const std::string& filename);
 
-    void BeginRecord(size_t record) { m_record = record; }
+    void BeginRecord(size_t record);
     long ReadLong(const char* field);
     int ReadInt(const char* field);
     double ReadDouble(const char* field);
     std::string ReadWord(const char* field);
+    void EndRecord();
 
 private:
     template <class T>
     T ReadNumber(const char* field);
-    [[noreturn]] void Unreadable(const char* field, const std::string& token);
 
-    std::istream& m_in;
-    std::string m_filename;
+    TextLines m_lines;
     size_t m_record = 0;
+    bool m_fileEnded = false;
 };
 
 // Visits every entry of a five-level table ([feature][SPH][SOP][constraint][threshold]
@@ -123,9 +128,7 @@ void ParameterSet<P>::WriteTextLines(std::ofstream& file, size_t f, bool withTim
 
 template <class P>
 void ParameterSet<P>::LoadResultsFromTextFile(const std::string& filename) {
-    std::ifstream file(filename);
-    if (!file.is_open()) analyzeLog.error("File " + filename + " could not be opened for write access!");
-    ResultFileTokens tokens(file, filename);
+    ResultFileTokens tokens(filename);
     size_t record = 0;
     ForEach([&](P* p) {
         tokens.BeginRecord(++record);
@@ -145,6 +148,7 @@ void ParameterSet<P>::LoadResultsFromTextFile(const std::string& filename) {
         tokens.ReadWord("false alarms");
         tokens.ReadWord("side values of the correct alarms");
         tokens.ReadWord("side values of the false alarms");
+        tokens.EndRecord();
 
         p->SPH = SPH;
         p->SOP = SOP;

@@ -25,6 +25,10 @@ bool ReplacesBest(double candidateValue, size_t candidateCorrects, double bestVa
 bool ReplacesBest(time_t candidateValue, size_t candidateCorrects, time_t bestValue, size_t bestCorrects,
                   double limit, bool forFeatures);
 
+// The best thresholds of an optimizing run as the testing runs read them back from
+// a results folder.
+inline std::string StoredThresholdsFile(const std::string& dir) { return dir + "/bestThresholdsTimes.txt"; }
+
 template <class P>
 class PredictionResults : public BasePredictionResults {
 public:
@@ -224,5 +228,5 @@ void PredictionResults<P>::FreeEntireSet() {
 
 template <class P>
 void PredictionResults<P>::LoadFromFiles(std::string pathToLoadFrom) {
-    bestThresholds.LoadResultsFromTextFile(pathToLoadFrom + "/bestThresholdsTimes.txt");
+    bestThresholds.LoadResultsFromTextFile(StoredThresholdsFile(pathToLoadFrom));
 }

@@ -318,6 +318,7 @@ void PatientAnalyzer::DoAnalysis() {
 void PatientAnalyzer::InitResults(BasePredictionResults* r, int s) {
     r->source = s;
     r->dir = project.resultsPath + "/" + m_patient.resultsSubfolder + project.dataSources[s].type + "/";
+    CheckEarlierResults(project.projectType, r->dir);
     EnsureDirectory(r->dir);
     EnsureDirectory(r->dir + "median");
     ToFile(m_patient.periodsToUse, r->dir + "periodsToUse.txt", false);

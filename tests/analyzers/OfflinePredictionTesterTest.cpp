@@ -35,7 +35,7 @@ protected:
 TEST_F(OfflinePredictionTesterTest, ConstructionEndsTheRunWhenTheStoredFileIsMissingAndReadsNothingYet) {
     const ChildResult missing = RunInChild([&] { OfflinePredictionTester tester(patient, &results); });
     // The stored file lies at the results folder + "/" + its name.
-    ExpectError(missing, "File " + scratch.Dir() + "/bestThresholdsTimes.txt could not be opened for write access!",
+    ExpectError(missing, "File " + scratch.Dir() + "/bestThresholdsTimes.txt could not be opened for read access!",
                 Shown::AloneOnBoth);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
 
@@ -57,7 +57,8 @@ TEST_F(OfflinePredictionTesterTest, StoredThresholdsTakeOverTheEvaluationOfTheir
     EXPECT_EQ(LogMessages(r.out),
               (std::vector<std::string>{"Starting to finish!", "Starting categorization...",
                                         "Finished categorization!",
-                                        "WARNING: Did not find the requested threshold (7)!", "Writing results."}));
+                                        "WARNING: Did not find the requested threshold (7)! (feature f1, SPH 10, SOP 20, FPRmax 1)",
+                                        "Writing results."}));
 
     // f0 at 5: one correct (480) and one false alarm (100); the window [100, 130]
     // leaves 790 - 32 s free: FPR 3600 / 758 = 4.74934 in 6 digits. f0 at 8: no
@@ -110,8 +111,8 @@ TEST_F(OfflinePredictionTesterTest, AStoredFileWithFewerRecordsThanSlotsEndsTheR
 }
 
 TEST_F(OfflinePredictionTesterTest, APeriodFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
-    Store("10 20 1 0 0 f0 5 0 0 0 0 -1 -1 -1 -1\n10 20 1 0 0 f0 5 0 0 0 0 -1 -1 -1 -1\n"
-          "10 20 1 0 0 f1 5 0 0 0 0 -1 -1 -1 -1\n10 20 1 0 0 f1 5 0 0 0 0 -1 -1 -1 -1\n");
+    Store("10 20 1 0 0 f0 5 0 0 0 0 -1 -1 -1 -1\n10 20 10 0 0 f0 5 0 0 0 0 -1 -1 -1 -1\n"
+          "10 20 1 0 0 f1 5 0 0 0 0 -1 -1 -1 -1\n10 20 10 0 0 f1 5 0 0 0 0 -1 -1 -1 -1\n");
     std::filesystem::create_directory(scratch.File("realSeizures.txt"));
     const ChildResult r = RunInChild([&] { Run(); });
     EXPECT_EQ(r.status, 0) << r.err;

@@ -51,7 +51,7 @@ TEST_F(OnlineTester, StoredThresholdsTakeOverTheReplayedEvaluationOfTheirThresho
     });
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(LogMessages(r.out),
-              (std::vector<std::string>{"Starting to finish!", "WARNING: Did not find the requested threshold (3)!",
+              (std::vector<std::string>{"Starting to finish!", "WARNING: Did not find the requested threshold (3)! (feature f2, SPH 10, SOP 20, FPRmax 0.5)",
                                         "Writing results."}));
 
     // Inter-ictal [1000, 1960] less [1270, 1290] and [1300, 1340]: 896 s. f1 at 2.5:
@@ -87,7 +87,7 @@ TEST_F(OnlineTester, TheStoredFileIsReadAtTheStartAndMustHoldARecordForEverySlot
     };
     const std::string file = scratch.Dir() + "/bestThresholdsTimes.txt";
     const Case cases[] = {
-        {"missing", nullptr, "File " + file + " could not be opened for write access!"},
+        {"missing", nullptr, "File " + file + " could not be opened for read access!"},
         // Written by a run with one FPRmax value: two records for four slots.
         {"one FPRmax value", "10 20 10 1 896 f1 2.5 1 1 4.2 1 1270 1500 -1 -1\n10 20 10 1 896 f2 2.5 0 0 0 0 -1 -1 -1 -1\n",
          "File " + file + " ends before record 3 is complete (SPH missing)!"},

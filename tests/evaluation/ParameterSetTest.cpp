@@ -209,7 +209,18 @@ TEST_F(ParameterSetFiles, ReadingTakesTheWritersNotANumberAndInfinityAndIgnoresS
     EXPECT_TRUE(std::isnan(b.FPR) && std::isnan(b.sensitivity));
 }
 
-TEST_F(ParameterSetFiles, UnreadableOrMissingRecordsEndTheRunNamingFileAndRecord) {
+TEST_F(ParameterSetFiles, OneRecordPerLineAndAByteOrderMarkBeforeTheFirstIsPassedOver) {
+    ScratchDir::Write(scratch.File("stored.txt"),
+                      "\xEF\xBB\xBF" "600\t1800\t0.5\t4\t86400\tab\t1.25\t2\t1\t0.25\t0.5\t100;250\t-1\t-1\t-1\r\n"
+                      " 60 180 2 0 0 cd -3 0 0 0 0 -1 -1 -1 -1 \r\n");
+    OwnedSet<Parameter> read(BestThresholdsSet, 1, 1, 1, 1, 2);
+    read.set.LoadResultsFromTextFile(scratch.File("stored.txt"));
+    EXPECT_EQ(read.At(0, 0).SPH, 600);
+    EXPECT_EQ(read.At(0, 1).feature, "cd");
+    EXPECT_EQ(read.At(0, 1).threshold, -3);
+}
+
+TEST_F(ParameterSetFiles, UnreadableOrMissingRecordsEndTheRunNamingFileAndLine) {
     const std::string good = "600\t1800\t0.5\t4\t86400\tab\t1.25\t2\t1\t0.25\t0.5\t100;250\t-1\t-1\t-1\n";
     struct Case {
         std::string content;
@@ -217,17 +228,26 @@ TEST_F(ParameterSetFiles, UnreadableOrMissingRecordsEndTheRunNamingFileAndRecord
     };
     const Case cases[] = {
         {good + "600\tabc\t0.5\t4\t86400\tab\t1.25\t2\t1\t0.25\t0.5\t-1\t-1\t-1\t-1\n",
-         ", record 2: \"abc\" is not a valid SOP!"},
+         ", line 2: \"abc\" is not a valid SOP!"},
         {good + "600\t1800\t0.5\t12abc\t86400\tab\t1.25\t2\t1\t0.25\t0.5\t-1\t-1\t-1\t-1\n",
-         ", record 2: \"12abc\" is not a valid usedSeizures!"},
+         ", line 2: \"12abc\" is not a valid usedSeizures!"},
         {good + "600\t1800\t0.5\t4\t86400\tab\tnone\t2\t1\t0.25\t0.5\t-1\t-1\t-1\t-1\n",
-         ", record 2: \"none\" is not a valid threshold!"},
+         ", line 2: \"none\" is not a valid threshold!"},
         {good, " ends before record 2 is complete (SPH missing)!"},
         {good + "600\t1800\t0.5\t4\t86400\tab\t1.25\t2\t1\t0.25\t0.5\n",
-         " ends before record 2 is complete (correct alarms missing)!"},
+         ", line 2: record 2 is not complete (correct alarms missing)!"},
+        // A short line is that line, not the start of the next record read out of step.
+        {"600\t1800\t0.5\t4\n" + good, ", line 1: record 1 is not complete (interIctalTime missing)!"},
+        {good + "\n" + good, ", line 2: record 2 is not complete (SPH missing)!"},
+        {good + "600\t1800\t0.5\t4\t86400\tab\t1.25\t2\t1\t0.25\t0.5\t-1\t-1\t-1\t-1\t7\n",
+         ", line 2: \"7\" follows the last field of record 2!"},
+        // An abbreviation with a blank in it reads as two fields.
+        {good + "600\t1800\t0.5\t4\t86400\ta b\t1.25\t2\t1\t0.25\t0.5\t-1\t-1\t-1\t-1\n",
+         ", line 2: \"b\" is not a valid threshold!"},
     };
     const std::string path = scratch.File("stored.txt");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
         ScratchDir::Write(path, c.content);
         ChildResult r = RunInChild([&] {
             OwnedSet<Parameter> read(BestThresholdsSet, 1, 1, 1, 1, 2);
@@ -249,7 +269,7 @@ TEST_F(ParameterSetFiles, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
         {[&](ParameterSet<Parameter>& s) { s.SaveResultsToXMLFile(missing, false); },
          "File " + missing + " could not be opened for write access!"},
         {[&](ParameterSet<Parameter>& s) { s.LoadResultsFromTextFile(missing); },
-         "File " + missing + " could not be opened for write access!"},
+         "File " + missing + " could not be opened for read access!"},
         {[&](ParameterSet<Parameter>& s) { s.SaveResultsToTextFile("/dev/full", true); },
          "File /dev/full could not be written completely!"},
         {[&](ParameterSet<Parameter>& s) { s.SaveResultsToXMLFile("/dev/full", true); },

@@ -381,7 +381,7 @@ TEST_F(PredictionResultsTest, LoadFromFilesReadsTheStoredBestThresholds) {
         other.Resize(1, 1, 1, 1, 1);
         other.LoadFromFiles(dir + "/none");
     });
-    ExpectError(missing, "File " + dir + "/none/bestThresholdsTimes.txt could not be opened for write access!",
+    ExpectError(missing, "File " + dir + "/none/bestThresholdsTimes.txt could not be opened for read access!",
                 Shown::AloneOnBoth);
 }
 

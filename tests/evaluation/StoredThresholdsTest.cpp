@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/helpers.h"
 #include "evaluation/StoredThresholds.h"
+#include "support/ChildProcess.h"
 #include "support/OneSourceProject.h"
 #include "support/ScratchDir.h"
 
@@ -59,6 +61,70 @@ TEST_F(StoredThresholds, LoadingSizesByTheFPRmaxValuesAndStampingPreparesEveryCo
     EXPECT_EQ(p->usedSeizures, 1);
     EXPECT_EQ(p->interIctalTime, 99);
     EXPECT_TRUE(p->corrects.empty());
+}
+
+TEST_F(StoredThresholds, ARecordOfAnotherFeatureSPHSOPOrFPRmaxThanItsSlotEndsTheRun) {
+    // The records a run with this project writes: f1 then f2, each with FPRmax 0.5 and 2.
+    const std::string tail = "\t3    \t500  \t%F  \t0.3       \t2    \t1    \t7.2   \t0.5   \t1;2\t3\t-1\t-1\n";
+    auto record = [&](const char* head, const char* feature) { return head + replace(tail, "%F", feature); };
+    const std::string r1 = record("10  \t20  \t0.5  ", "f1"), r2 = record("10  \t20  \t2    ", "f1"),
+                      r3 = record("10  \t20  \t0.5  ", "f2"), r4 = record("10  \t20  \t2    ", "f2");
+    const std::string path = scratch.File("bestThresholdsTimes.txt");
+    const std::string slot3 = "feature f2, SPH 10, SOP 20, FPRmax 0.5";
+    struct Case {
+        std::string text;
+        std::string message;  // empty: read as written
+    };
+    const Case cases[] = {
+        {r1 + r2 + r3 + r4, ""},
+        {r1 + r2 + record("10  \t20  \t0.5  ", "f3") + r4,
+         "line 3: record 3 holds feature f3, SPH 10, SOP 20, FPRmax 0.5 where this run expects " + slot3},
+        {r1 + r2 + record("600 \t20  \t0.5  ", "f2") + r4,
+         "line 3: record 3 holds feature f2, SPH 600, SOP 20, FPRmax 0.5 where this run expects " + slot3},
+        {r1 + r2 + record("10  \t30  \t0.5  ", "f2") + r4,
+         "line 3: record 3 holds feature f2, SPH 10, SOP 30, FPRmax 0.5 where this run expects " + slot3},
+        // The FPRmax values of a run with one value fewer, or in another order.
+        {r2 + r2 + r4 + r4,
+         "line 1: record 1 holds feature f1, SPH 10, SOP 20, FPRmax 2 where this run expects feature f1, SPH 10, "
+         "SOP 20, FPRmax 0.5"},
+        {r1 + r2 + r4 + r3,
+         "line 3: record 3 holds feature f2, SPH 10, SOP 20, FPRmax 2 where this run expects " + slot3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir::Write(path, c.text);
+        const ChildResult r = RunInChild([&] {
+            PredictionResults<Parameter> loaded;
+            loaded.source = 0;
+            loaded.dir = results.dir;
+            LoadStoredThresholds(loaded);
+        });
+        if (c.message.empty())
+            EXPECT_EQ(r.status, 0) << r.err;
+        else
+            ExpectError(r, "File " + scratch.Dir() + "/bestThresholdsTimes.txt, " + c.message + "!");
+    }
+}
+
+TEST_F(StoredThresholds, AnFPRmaxIsFoundAsTheWriterRoundsIt) {
+    // Six significant digits in the first record, twelve in every later one.
+    project.FPRmaxs = {0.1234567, 0.1234567890123};
+    auto records = [](const char* first) {
+        std::string text;
+        const char* FPRmaxes[] = {first, "0.123456789012", "0.1234567", "0.1234567890123"};
+        for (int i = 0; i < 4; ++i)
+            text += std::string("10\t20\t") + FPRmaxes[i] + "\t3\t500\t" + (i < 2 ? "f1" : "f2") +
+                    "\t0.3\t2\t1\t7.2\t0.5\t1;2\t3\t-1\t-1\n";
+        return text;
+    };
+    ScratchDir::Write(scratch.File("bestThresholdsTimes.txt"), records("0.123457"));
+    LoadStoredThresholds(results);
+    EXPECT_EQ(results.bestThresholds[0][0][0][0][0]->FPRmax, 0.123457);
+
+    ScratchDir::Write(scratch.File("bestThresholdsTimes.txt"), records("0.12346"));
+    ExpectError(RunInChild([&] { LoadStoredThresholds(results); }),
+                "File " + scratch.Dir() + "/bestThresholdsTimes.txt, line 1: record 1 holds feature f1, SPH 10, "
+                "SOP 20, FPRmax 0.12346 where this run expects feature f1, SPH 10, SOP 20, FPRmax 0.1234567!");
 }
 
 struct LookupCase {
@@ -122,10 +188,11 @@ TEST_F(StoredThresholds, EveryRecordTakesOverTheFirstThresholdWithin1e5OrStaysAs
                 EXPECT_TRUE(b.corrects.empty()) << c.what;
             }
         }
-        // One warning for every slot that holds the threshold.
-        const std::string line = c.warning[0] ? " WARNING: " + std::string(c.warning) + "\n" : "";
+        // One warning for every slot that holds the threshold, naming the slot.
         std::string expected;
-        for (int m = 0; c.found < 0 && m < 2; ++m) expected += line;
+        for (int m = 0; c.found < 0 && m < 2; ++m)
+            expected += " WARNING: " + std::string(c.warning) + " (feature f1, SPH 10, SOP 20, FPRmax " +
+                        (m == 0 ? "0.5" : "2") + ")\n";
         std::string shown;
         for (size_t at = err.find(" WARNING: "); at != std::string::npos; at = err.find(" WARNING: ", at + 1))
             shown += err.substr(at, err.find('\n', at) + 1 - at);
