@@ -22,7 +22,9 @@ bool ReadAlarm(std::string_view token, long& alarm) {
     return true;
 }
 
-std::string Found(std::string_view token) { return token.empty() ? "none found" : "\"" + std::string(token) + "\" found"; }
+std::string Found(std::string_view token) {
+    return token.empty() ? "none found" : "\"" + std::string(token) + "\" found";
+}
 
 }  // namespace
 

@@ -57,7 +57,8 @@ TEST_F(OfflinePredictionTesterTest, StoredThresholdsTakeOverTheEvaluationOfTheir
     EXPECT_EQ(LogMessages(r.out),
               (std::vector<std::string>{"Starting to finish!", "Starting categorization...",
                                         "Finished categorization!",
-                                        "WARNING: Did not find the requested threshold (7)! (feature f1, SPH 10, SOP 20, FPRmax 1)",
+                                        "WARNING: Did not find the requested threshold (7)! (feature f1, SPH 10, "
+                                        "SOP 20, FPRmax 1)",
                                         "Writing results."}));
 
     // f0 at 5: one correct (480) and one false alarm (100); the window [100, 130]

@@ -51,7 +51,9 @@ TEST_F(OnlineTester, StoredThresholdsTakeOverTheReplayedEvaluationOfTheirThresho
     });
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(LogMessages(r.out),
-              (std::vector<std::string>{"Starting to finish!", "WARNING: Did not find the requested threshold (3)! (feature f2, SPH 10, SOP 20, FPRmax 0.5)",
+              (std::vector<std::string>{"Starting to finish!",
+                                        "WARNING: Did not find the requested threshold (3)! (feature f2, SPH 10, "
+                                        "SOP 20, FPRmax 0.5)",
                                         "Writing results."}));
 
     // Inter-ictal [1000, 1960] less [1270, 1290] and [1300, 1340]: 896 s. f1 at 2.5:

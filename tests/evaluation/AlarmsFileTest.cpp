@@ -117,7 +117,8 @@ TEST_F(AlarmsFile, ALineThatDoesNotFitEndsTheRunThresholdFirstNamingLineExpected
         {"f1\t1\nf1\t2\nf1\t1\nf2\t2\n",
          "Features do not fit! (file " + path + ", line 3: feature f2 expected, \"f1\" found)"},
         // Lines the file lacks read empty.
-        {"f1\t1\nf1\t2\nf2\t1\n", "Thresholds do not fit! (file " + path + ", line 4: threshold 2 expected, none found)"},
+        {"f1\t1\nf1\t2\nf2\t1\n",
+         "Thresholds do not fit! (file " + path + ", line 4: threshold 2 expected, none found)"},
         {"", thresholds + "none found)"},
         {"\xEF\xBB\xBF", thresholds + "none found)"},
     };
