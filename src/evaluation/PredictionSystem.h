@@ -57,10 +57,12 @@ protected:
     [[noreturn]] static void WindowError(time_t alarm, time_t seizureStart);
 
     // The course of a seizure that every variant shares; they differ in the alarm
-    // the order check uses, in how a warning within its horizon is booked false and
-    // in how a warning in its occurrence period is confirmed (given the start).
+    // the order check uses, in the last second of the horizon, in how a warning
+    // within its horizon is booked false and in how a warning in its occurrence
+    // period is confirmed (given the start).
     template <class BookFalse, class Confirm>
-    void HandleSeizure(const TimePeriod& seizure, time_t latestAlarm, BookFalse bookFalse, Confirm confirm) {
+    void HandleSeizure(const TimePeriod& seizure, time_t latestAlarm, time_t horizonEnd, BookFalse bookFalse,
+                       Confirm confirm) {
         const time_t s = seizure.startTime;
         CheckSeizureOrder(latestAlarm, s);
         CheckTimeouts(s);
@@ -69,9 +71,15 @@ protected:
                 setStatePostIctal();
                 break;
             case PreIctalSPH:
-                bookFalse();
-                setStatePostIctal();
-                break;
+                if (s != horizonEnd) {
+                    bookFalse();
+                    setStatePostIctal();
+                    break;
+                }
+                // The warning waits out its horizon up to its last second, but a
+                // seizure starting then lies in the occurrence window that the
+                // pruning and the offline evaluation count: the alarm was in time.
+                [[fallthrough]];
             case PreIctalSOP:
                 confirm(s);
                 setStatePostIctal();

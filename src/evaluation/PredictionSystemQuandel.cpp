@@ -35,7 +35,7 @@ void PredictionSystemQuandel::SignalAlarm(time_t alarmTime, time_t combAlarmTime
 
 void PredictionSystemQuandel::SignalSeizure(TimePeriod seizure) {
     HandleSeizure(
-        seizure, lastAlarmTime,
+        seizure, lastAlarmTime, lastAlarmTime + parameter->SPH,
         [&] {
             parameter->AddIncorrectAlarm(lastAlarmTime, lastAndCombAlarmTime);
             m_sopQueue.clear();

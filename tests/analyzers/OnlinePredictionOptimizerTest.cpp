@@ -68,28 +68,28 @@ TEST_F(OnlineOptimizer, ReplaysBlocksJudgesAlarmsAndWritesEveryFileInItsFormat) 
     // f1 at 2.5: the alarm at 1270 is correct (the seizure starts exactly SPH + SOP
     // later), the one at 1500 false (booked when the data end); free time 896 less
     // the closed window [1500, 1530] (32 s) = 864 s, FPR 3600 / 864.
-    // f2 at 2.5: the alarm at 1290 is false (the seizure starts exactly SPH later)
-    // and then dropped: it does not lie in inter-ictal time. f2 at 5: the seizure
-    // starts at the alarm's time and reaches the system first, so nothing is booked.
+    // f2 at 2.5: the alarm at 1290 is correct as well: the seizure starts exactly SPH
+    // later, at the last second of its horizon, and so within [1300, 1320]; with no
+    // false alarm it beats f1 as the best feature. f2 at 5: the seizure starts at the
+    // alarm's time and reaches the system first, so nothing is booked.
     const std::string f1 = "10  \t20  \t-1   \t1    \t896  \tf1  \t2.5       \t1    \t1    \t4.16666666667\t1     ";
     const std::string f1Best =
         "10  \t20  \t10   \t1    \t896  \tf1  \t2.5       \t1    \t1    \t4.16666666667\t1     ";
+    const std::string f2Best = "10  \t20  \t10   \t1    \t896  \tf2  \t2.5       \t1    \t0    \t0     \t1     ";
     const std::string f1Times = "\t1270\t1500\t-1\t-1";
+    const std::string f2Times = "\t1290\t-1\t-1\t-1";
     const std::string none = "\t-1\t-1\t-1\t-1";
     const std::string usedAndInterIctal = "\t1    \t896  \t";
-    EXPECT_EQ(Read("bestThresholds.txt"),
-              f1Best + "\n" + "10  \t20  \t10   " + usedAndInterIctal +
-                  "f2  \t2.5       \t0    \t0    \t0     \t0     \n");
-    EXPECT_EQ(Read("bestThresholdsTimes.txt"), f1Best + f1Times + "\n" + "10  \t20  \t10   " + usedAndInterIctal +
-                                                    "f2  \t2.5       \t0    \t0    \t0     \t0     " + none + "\n");
-    EXPECT_EQ(Read("bestFeatures.txt"), f1Best + "\n");
-    EXPECT_EQ(Read("bestFeaturesTimes.txt"), f1Best + f1Times + "\n");
+    EXPECT_EQ(Read("bestThresholds.txt"), f1Best + "\n" + f2Best + "\n");
+    EXPECT_EQ(Read("bestThresholdsTimes.txt"), f1Best + f1Times + "\n" + f2Best + f2Times + "\n");
+    EXPECT_EQ(Read("bestFeatures.txt"), f2Best + "\n");
+    EXPECT_EQ(Read("bestFeaturesTimes.txt"), f2Best + f2Times + "\n");
     const std::string rest = "10  \t20  \t-1   " + usedAndInterIctal + "f1  \t5         \t0    \t0    \t0     \t0     ";
-    const std::string f2a = "10  \t20  \t-1   " + usedAndInterIctal + "f2  \t2.5       \t0    \t0    \t0     \t0     ";
+    const std::string f2a = "10  \t20  \t-1   " + usedAndInterIctal + "f2  \t2.5       \t1    \t0    \t0     \t1     ";
     const std::string f2b = "10  \t20  \t-1   " + usedAndInterIctal + "f2  \t5         \t0    \t0    \t0     \t0     ";
     EXPECT_EQ(Read("parameters.txt"), f1 + "\n" + rest + "\n" + f2a + "\n" + f2b + "\n");
     EXPECT_EQ(Read("parametersTimes.txt"),
-              f1 + f1Times + "\n" + rest + none + "\n" + f2a + none + "\n" + f2b + none + "\n");
+              f1 + f1Times + "\n" + rest + none + "\n" + f2a + f2Times + "\n" + f2b + none + "\n");
     EXPECT_EQ(Read("breakThroughs.txt"), "f1\t2.5\t1270\t1500\t\nf1\t5\t\nf2\t2.5\t1290\t\nf2\t5\t1300\t\n");
     EXPECT_EQ(Read("interIctalPeriods.txt"), "10\t20\t1000-1269;1291-1299;1341-1960;\n");
     EXPECT_EQ(Read("usedSeizures.txt"), "10\t20\t1300-1310;\n");

@@ -11,7 +11,7 @@ using Replayed = ReplayedSystem<PredictionSystemDovid, ParameterDovid>;
 class PredictionSystemDovidTest : public PredictionSystemEvents {};
 
 // A one-alarm chain at 100 warns as the plain system does: correct for a seizure in
-// (106, 124]. An alarm after the horizon prolongs the chain, which then ends one SOP
+// [106, 124]. An alarm after the horizon prolongs the chain, which then ends one SOP
 // after that alarm, without a horizon.
 TEST_F(PredictionSystemDovidTest, EventSequences) {
     struct Case {
@@ -22,7 +22,11 @@ TEST_F(PredictionSystemDovidTest, EventSequences) {
         time_t lastInChain;
     };
     const Case cases[] = {
-        {"seizure at the end of the horizon", {Alarm(100), Seizure(106, 116)}, {}, {}, {100}, {100}, State::PostIctal, 100},
+        {"seizure one second before the end of the horizon", {Alarm(100), Seizure(105, 115)}, {}, {}, {100}, {100},
+         State::PostIctal, 100},
+        {"seizure at the end of the horizon", {Alarm(100), Seizure(106, 116)}, {100}, {100}, {}, {}, State::PostIctal, 100},
+        {"... also after an alarm in its own second, which does not prolong",
+         {Alarm(100), Alarm(106), Seizure(106, 116)}, {100}, {100}, {}, {}, State::PostIctal, 100},
         {"seizure one second later", {Alarm(100), Seizure(107, 117)}, {100}, {100}, {}, {}, State::PostIctal, 100},
         {"seizure at the end of the warning", {Alarm(100), Seizure(124, 130)}, {100}, {100}, {}, {}, State::PostIctal, 100},
         {"seizure one second later", {Alarm(100), Seizure(125, 130)}, {}, {}, {100}, {100}, State::PostIctal, 100},
@@ -48,6 +52,8 @@ TEST_F(PredictionSystemDovidTest, EventSequences) {
          {}, {}, {100}, {110}, State::PreIctalSPH, 129},
         {"... whose horizon ends as usual", {Alarm(100), Alarm(110), Alarm(129), Check(136)}, {}, {}, {100}, {110},
          State::PreIctalSOP, 129},
+        {"... and whose last second a seizure may start in", {Alarm(100), Alarm(110), Alarm(129), Seizure(135, 140)},
+         {129}, {129}, {100}, {110}, State::PostIctal, 129},
         {"alarm at the end of the time after a seizure", {Seizure(150, 200), Alarm(236)}, {}, {}, {}, {},
          State::PostIctal, -1},
         {"alarm one second later", {Seizure(150, 200), Alarm(237)}, {}, {}, {}, {}, State::PreIctalSPH, 237},

@@ -23,7 +23,11 @@ TEST_F(PredictionSystemQuandelTest, EventSequences) {
         Times correctSides = {}, incorrectSides = {};
     };
     const Case cases[] = {
-        {"seizure at the end of the horizon", {Alarm(100), Seizure(106, 116)}, {}, {100}, State::PostIctal, 100, 0},
+        {"seizure one second before the end of the horizon", {Alarm(100), Seizure(105, 115)}, {}, {100},
+         State::PostIctal, 100, 0},
+        {"seizure at the end of the horizon", {Alarm(100), Seizure(106, 116)}, {100}, {}, State::PostIctal, 100, 0},
+        {"... also after an alarm in its own second", {Alarm(100), Alarm(106), Seizure(106, 116)},
+         {100}, {}, State::PostIctal, 100, 0},
         {"seizure one second later", {Alarm(100), Seizure(107, 117)}, {100}, {}, State::PostIctal, 100, 0},
         {"seizure at the end of the warning", {Alarm(100), Seizure(124, 130)}, {100}, {}, State::PostIctal, 100, 0},
         {"seizure one second later", {Alarm(100), Seizure(125, 130)}, {}, {100}, State::PostIctal, 100, 0},

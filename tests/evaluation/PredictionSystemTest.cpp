@@ -11,7 +11,8 @@ using Replayed = ReplayedSystem<PredictionSystem, Parameter>;
 class PredictionSystemTest : public PredictionSystemEvents {};
 
 // An alarm at 100 warns after its horizon (100, 106] for the occurrence period
-// (106, 124]; the time after a seizure ending at e lasts until e + 36.
+// (106, 124]; a seizure that starts at 106, the horizon's last second, is in time
+// all the same. The time after a seizure ending at e lasts until e + 36.
 TEST_F(PredictionSystemTest, EventSequences) {
     struct Case {
         const char* what;
@@ -22,7 +23,11 @@ TEST_F(PredictionSystemTest, EventSequences) {
         Times correctSides = {}, incorrectSides = {};
     };
     const Case cases[] = {
-        {"seizure at the end of the horizon", {Alarm(100), Seizure(106, 116)}, {}, {100}, State::PostIctal, 100},
+        {"seizure one second before the end of the horizon", {Alarm(100), Seizure(105, 115)}, {}, {100},
+         State::PostIctal, 100},
+        {"seizure at the end of the horizon", {Alarm(100, 7), Seizure(106, 116)}, {100}, {}, State::PostIctal, 100, {7}},
+        {"... also after an alarm in its own second", {Alarm(100), Alarm(106), Seizure(106, 116)}, {100}, {},
+         State::PostIctal, 100},
         {"seizure one second later", {Alarm(100), Seizure(107, 117)}, {100}, {}, State::PostIctal, 100},
         {"seizure at the end of the occurrence period", {Alarm(100), Seizure(124, 130)}, {100}, {}, State::PostIctal, 100},
         {"seizure one second later", {Alarm(100), Seizure(125, 130)}, {}, {100}, State::PostIctal, 100},
@@ -75,6 +80,8 @@ TEST_F(PredictionSystemTest, RemembersSeizureAndDataTimes) {
     EXPECT_EQ(r.system.GetLastSeizure(), -1);
     r.system.SetLastSeizure(4);
     EXPECT_EQ(r.system.GetLastSeizure(), 4);
+    // A seizure at the end of the horizon confirms as one in the occurrence period does.
+    EXPECT_EQ(Replayed({Alarm(100), Seizure(106, 116)}).system.currentTime, 152);
 }
 
 TEST_F(PredictionSystemTest, Messages) {
