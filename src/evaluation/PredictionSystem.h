@@ -71,14 +71,16 @@ protected:
                 setStatePostIctal();
                 break;
             case PreIctalSPH:
-                if (s != horizonEnd) {
+                // The warning waits out its horizon up to its last second, but a
+                // seizure starting then lies in the occurrence window that the
+                // pruning and the offline evaluation count: the alarm was in time.
+                // Not so an alarm at the onset itself, which a horizon of 0 would
+                // otherwise let through.
+                if (s != horizonEnd || s == latestAlarm) {
                     bookFalse();
                     setStatePostIctal();
                     break;
                 }
-                // The warning waits out its horizon up to its last second, but a
-                // seizure starting then lies in the occurrence window that the
-                // pruning and the offline evaluation count: the alarm was in time.
                 [[fallthrough]];
             case PreIctalSOP:
                 confirm(s);

@@ -1,5 +1,7 @@
 #include "evaluation/PredictionSystem.h"
 
+#include "evaluation/PredictionSystemDovid.h"
+#include "evaluation/PredictionSystemQuandel.h"
 #include "evaluation/PredictionSystemReplay.h"
 
 namespace {
@@ -82,6 +84,30 @@ TEST_F(PredictionSystemTest, RemembersSeizureAndDataTimes) {
     EXPECT_EQ(r.system.GetLastSeizure(), 4);
     // A seizure at the end of the horizon confirms as one in the occurrence period does.
     EXPECT_EQ(Replayed({Alarm(100), Seizure(106, 116)}).system.currentTime, 152);
+}
+
+// Without a horizon the warning's last horizon second is the alarm's own: a seizure
+// given after an alarm of its onset second (as alarm testing and the combined types
+// give them) still makes it false, and only a later one confirms it.
+template <class S, class P>
+void ExpectOnsetAlarmFalseWithoutHorizon(const char* variant) {
+    for (time_t onset : {100, 101}) {
+        P p;
+        p.SetSPH(0);
+        p.SetSOP(18);
+        S s;
+        s.SetParameter(&p);
+        s.SignalAlarm(100, -1);
+        s.SignalSeizure(TimePeriod(onset, onset + 10));
+        EXPECT_EQ(p.corrects, onset == 100 ? Times{} : Times{100}) << variant << onset;
+        EXPECT_EQ(p.incorrects, onset == 100 ? Times{100} : Times{}) << variant << onset;
+    }
+}
+
+TEST_F(PredictionSystemTest, WithoutAHorizonAnAlarmAtTheOnsetSecondStaysFalse) {
+    ExpectOnsetAlarmFalseWithoutHorizon<PredictionSystem, Parameter>("plain, onset ");
+    ExpectOnsetAlarmFalseWithoutHorizon<PredictionSystemDovid, ParameterDovid>("chaining, onset ");
+    ExpectOnsetAlarmFalseWithoutHorizon<PredictionSystemQuandel, Parameter>("queueing, onset ");
 }
 
 TEST_F(PredictionSystemTest, Messages) {
