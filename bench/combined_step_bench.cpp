@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <libxml++/parsers/textreader.h>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -82,7 +81,7 @@ bool WriteTwoSourceProject(const std::string& from, const std::string& to) {
 // The first patient of the project, read and with its periods to use, not analysed.
 struct SteppedPatient : PatientAnalyzer {
     explicit SteppedPatient(const std::string& patientsFile) {
-        xmlpp::TextReader reader(patientsFile);
+        xml::Reader reader(patientsFile);
         while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
         }
         ReadPatientConfig(reader);
@@ -102,7 +101,7 @@ bool TimeSteps(const std::string& dir, double (&seconds)[kSteps]) {
         dup2(null, STDERR_FILENO);
         af.m_sProjectPath = dir;
         {
-            xmlpp::TextReader reader(dir + "/project.xml");
+            xml::Reader reader(dir + "/project.xml");
             af.ReadProjectConfig(reader);
         }
         af.ReadDataSourceDefinitions();

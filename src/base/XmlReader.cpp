@@ -2,32 +2,141 @@
 
 #include <exception>
 #include <fstream>
+#include <libxml++/exceptions/exception.h>
 #include <libxml++/parsers/textreader.h>
+#include <libxml/xmlerror.h>
 
 namespace xml {
 
-bool Advance(xmlpp::TextReader& reader) { return reader.read(); }
+namespace {
 
-bool SkipTo(xmlpp::TextReader& reader, const std::string& name) {
+using Node = xmlpp::TextReader;
+
+bool IsTag(int type) { return type == Node::Element || type == Node::EndElement; }
+
+bool IsCharacterData(int type) {
+    return type == Node::Text || type == Node::CDATA || type == Node::Whitespace ||
+           type == Node::SignificantWhitespace;
+}
+
+bool IsLeftOut(int type) { return type == Node::Comment || type == Node::ProcessingInstruction; }
+
+// The text of a reader exception, without the line break libxml2 ends it with.
+std::string Reason(const std::exception& e) {
+    std::string s = e.what();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+Reader::Reader(const std::string& fileName)
+    : m_fileName(fileName), m_reader(std::make_unique<xmlpp::TextReader>(fileName)) {
+    // The line of a fault is taken from libxml2's last error.
+    xmlResetLastError();
+}
+
+Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_text(text) {
+    m_reader = std::make_unique<xmlpp::TextReader>(reinterpret_cast<const unsigned char*>(m_text.data()),
+                                                   static_cast<xmlpp::TextReader::size_type>(m_text.size()));
+    xmlResetLastError();
+}
+
+Reader::~Reader() = default;
+
+template <class Call>
+auto Reader::Checked(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const xmlpp::exception& e) {
+        const xmlError* fault = xmlGetLastError();
+        const std::string at =
+            fault != nullptr && fault->line > 0 ? " at line " + std::to_string(fault->line) : std::string();
+        throw NotWellFormed(m_fileName + " is not well-formed XML" + at + ": " + Reason(e));
+    }
+}
+
+bool Advance(Reader& r) {
+    if (r.m_atEnd) return false;
+    if (r.m_endAfterText) {
+        r.m_onText = false;
+        r.m_atEnd = true;
+        return false;
+    }
+    if (r.m_tagPending) {
+        r.m_onText = false;
+        r.m_tagPending = false;
+        r.m_lastWasTag = true;
+        return true;
+    }
+    std::string text;
+    bool haveText = false;
+    for (;;) {
+        if (!r.Checked([&] { return r.m_reader->read(); })) {
+            r.m_endAfterText = haveText;
+            r.m_atEnd = !haveText;
+            r.m_onText = haveText;
+            r.m_textValue = text;
+            return haveText;
+        }
+        const int type = r.Checked([&] { return static_cast<int>(r.m_reader->get_node_type()); });
+        if (IsLeftOut(type)) continue;
+        if (IsCharacterData(type)) {
+            text += r.Checked([&] { return r.m_reader->get_value().raw(); });
+            haveText = true;
+            continue;
+        }
+        // Between two tags there is always one text node, as in a file laid out
+        // with line breaks.
+        if (haveText || (r.m_lastWasTag && IsTag(type))) {
+            r.m_onText = true;
+            r.m_textValue = text;
+            r.m_tagPending = true;
+            r.m_lastWasTag = false;
+            return true;
+        }
+        r.m_onText = false;
+        r.m_lastWasTag = IsTag(type);
+        return true;
+    }
+}
+
+bool SkipTo(Reader& reader, const std::string& name) {
     while (Name(reader) != name)
         if (!Advance(reader)) return false;
     return true;
 }
 
-std::string Name(xmlpp::TextReader& reader) { return reader.get_name().raw(); }
+std::string Name(Reader& r) {
+    if (r.m_atEnd) return "";
+    if (r.m_onText) return "#text";
+    return r.Checked([&] { return r.m_reader->get_name().raw(); });
+}
 
-std::string Value(xmlpp::TextReader& reader) { return reader.get_value().raw(); }
+std::string Value(Reader& r) {
+    if (r.m_atEnd) return "";
+    if (r.m_onText) return r.m_textValue;
+    return r.Checked([&] { return r.m_reader->get_value().raw(); });
+}
 
-std::string ReadValue(xmlpp::TextReader& reader) {
+std::string ReadValue(Reader& reader) {
     Advance(reader);
     std::string value = Value(reader);
     Advance(reader);
     return value;
 }
 
-std::string Attribute(xmlpp::TextReader& reader, const std::string& name) {
-    if (reader.get_node_type() != xmlpp::TextReader::Element) return "";
-    return reader.get_attribute(name).raw();
+std::string Attribute(Reader& r, const std::string& name) {
+    if (!OnStartTag(r)) return "";
+    return r.Checked([&] { return r.m_reader->get_attribute(name).raw(); });
+}
+
+bool OnStartTag(Reader& r) {
+    return !r.m_atEnd && !r.m_onText && r.Checked([&] { return r.m_reader->get_node_type() == Node::Element; });
+}
+
+bool OnEndTag(Reader& r) {
+    return !r.m_atEnd && !r.m_onText && r.Checked([&] { return r.m_reader->get_node_type() == Node::EndElement; });
 }
 
 bool IsBlankFile(const std::string& fileName) {
@@ -37,12 +146,6 @@ bool IsBlankFile(const std::string& fileName) {
     while (in.get(c))
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return in.eof();
-}
-
-std::string Reason(const std::exception& e) {
-    std::string s = e.what();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s;
 }
 
 }  // namespace xml

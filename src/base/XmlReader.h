@@ -1,12 +1,21 @@
 // The configuration readers walk an XML file as a flat run of nodes in document
-// order (start tags, end tags, text, comments) and look only at node names.
-// These functions give that view of libxml++'s pull reader in one place:
-// std::string texts (bytes, not UTF-8 characters), no attributes on end tags,
-// and a dependable end of the document, after which every name is empty.
+// order (start tags, end tags, text) and look only at node names. These functions
+// give that view of libxml++'s pull reader in one place: std::string texts (bytes,
+// not UTF-8 characters), no attributes on end tags, and a dependable end of the
+// document, after which every name is empty.
+//
+// The walks count on the node run of a file laid out with line breaks, in which
+// exactly one text node stands between two neighbouring tags, and they must read
+// every other layout of the same elements alike. So the reader shows any file that
+// way: comments and processing instructions are dropped, the character data between
+// two tags (CDATA included) is joined into one text node, and where no character
+// data stands between two tags an empty text node takes its place.
 #pragma once
 
-#include <exception>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace xmlpp {
 class TextReader;
@@ -14,37 +23,80 @@ class TextReader;
 
 namespace xml {
 
+// A document that is not well-formed: the text names the file, the line where the
+// parser met the fault and the parser's message.
+class NotWellFormed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Reader {
+public:
+    // Opens the file; throws xmlpp::internal_error when it cannot be opened.
+    explicit Reader(const std::string& fileName);
+    // Reads the document `text`; `name` stands for the file in messages.
+    Reader(std::string_view text, const std::string& name);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+private:
+    friend bool Advance(Reader& reader);
+    friend std::string Name(Reader& reader);
+    friend std::string Value(Reader& reader);
+    friend std::string Attribute(Reader& reader, const std::string& name);
+    friend bool OnStartTag(Reader& reader);
+    friend bool OnEndTag(Reader& reader);
+
+    // Runs a call on the underlying reader, which may meet a fault of the document
+    // at any call, since it parses ahead.
+    template <class Call>
+    auto Checked(Call call) -> decltype(call());
+
+    std::string m_fileName;
+    std::string m_text;  // the parser reads a document in memory from here
+    std::unique_ptr<xmlpp::TextReader> m_reader;
+    bool m_onText = false;         // the current node is text this view made or joined
+    std::string m_textValue;       // its text
+    bool m_tagPending = false;     // the underlying reader stands on the tag after that text
+    bool m_lastWasTag = false;     // the node delivered last was a start or end tag
+    bool m_endAfterText = false;   // the document ends behind the current text
+    bool m_atEnd = false;
+};
+
 // Moves to the next node. Returns false at the end of the document and on every
-// call after it. A document that is not well-formed throws xmlpp::parse_error
-// when the reader meets the fault; a walk never goes on after that.
-bool Advance(xmlpp::TextReader& reader);
+// call after it. A document that is not well-formed throws NotWellFormed when the
+// reader meets the fault; a walk never goes on after that.
+bool Advance(Reader& reader);
 
 // Stays when the current node is named `name`, else advances until one is.
 // Returns false when the document ends first.
-bool SkipTo(xmlpp::TextReader& reader, const std::string& name);
+bool SkipTo(Reader& reader, const std::string& name);
 
-// The current node's name: the element name for start and end tags, "#text",
-// "#comment" and the like for other nodes, "" after the end of the document.
-std::string Name(xmlpp::TextReader& reader);
+// The current node's name: the element name for start and end tags, "#text" for
+// text, "" after the end of the document.
+std::string Name(Reader& reader);
 
 // The current node's text; "" for tags.
-std::string Value(xmlpp::TextReader& reader);
+std::string Value(Reader& reader);
 
 // On the start tag of a value element: moves to the text node behind it, takes
 // its text and moves on to the end tag.
-std::string ReadValue(xmlpp::TextReader& reader);
+std::string ReadValue(Reader& reader);
 
 // The attribute of the current start tag; "" when it has none of that name and
 // on every node that is not a start tag (libxml++ would repeat the start tag's
 // attributes on the end tag).
-std::string Attribute(xmlpp::TextReader& reader, const std::string& name);
+std::string Attribute(Reader& reader, const std::string& name);
+
+// Whether the current node is a start tag (an empty-element tag included) or an
+// end tag.
+bool OnStartTag(Reader& reader);
+bool OnEndTag(Reader& reader);
 
 // True when the file holds nothing but white space (or nothing at all). libxml2
 // reports such a file as a parse error on the first read; the readers treat it
 // as a file without a first node.
 bool IsBlankFile(const std::string& fileName);
-
-// The text of a reader exception, without the line break libxml2 ends it with.
-std::string Reason(const std::exception& e);
 
 }  // namespace xml

@@ -4,7 +4,7 @@
 #include "config/ConfigurationNames.h"
 #include "base/helpers.h"
 
-Feature::Feature(xmlpp::TextReader& reader, int) {
+Feature::Feature(xml::Reader& reader, int) {
     if (xml::Name(reader) != InFeatures("Feature")) return;
     m_iColumnsBefore =
         TruncateToward<int>(Interpret(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore")))));

@@ -3,15 +3,15 @@
 
 #include <string>
 
-namespace xmlpp {
-class TextReader;
+namespace xml {
+class Reader;
 }
 
 class Feature {
 public:
     Feature() = default;
     // Reads a "Feature" element; leaves the reader on its end tag. nr has no effect.
-    Feature(xmlpp::TextReader& reader, int nr);
+    Feature(xml::Reader& reader, int nr);
     virtual ~Feature() = default;
 
     const std::string& getFileExtension() const { return m_sFileExtension; }

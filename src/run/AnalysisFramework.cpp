@@ -1,8 +1,5 @@
 #include "run/AnalysisFramework.h"
 
-#include <libxml++/exceptions/exception.h>
-#include <libxml++/parsers/textreader.h>
-
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -138,7 +135,7 @@ vec<double> ReadFiniteValues(const std::string& text, const std::string& setting
     return values;
 }
 
-void ReadDataSource(xmlpp::TextReader& reader, const std::string& projectFile) {
+void ReadDataSource(xml::Reader& reader, const std::string& projectFile) {
     DataSource ds;
     ds.type = xml::Attribute(reader, InProject("DataSource", "type"));
     ds.name = xml::Attribute(reader, InProject("DataSource", "name"));
@@ -160,7 +157,7 @@ void ReadDataSource(xmlpp::TextReader& reader, const std::string& projectFile) {
 
 // The reader stands on the DataSources start tag; one node is expected before
 // each DataSource start tag.
-void ReadDataSources(xmlpp::TextReader& reader, const std::string& projectFile) {
+void ReadDataSources(xml::Reader& reader, const std::string& projectFile) {
     while (xml::Advance(reader) && xml::Name(reader) != InProject("DataSources")) {
         if (xml::Advance(reader) && xml::Name(reader) == InProject("DataSource")) ReadDataSource(reader, projectFile);
         if (xml::Name(reader) == InProject("DataSources")) break;
@@ -169,7 +166,7 @@ void ReadDataSources(xmlpp::TextReader& reader, const std::string& projectFile) 
 
 // The node right after the start tag and the one right after the end tag are
 // passed over unseen.
-void ReadPredictionParameters(xmlpp::TextReader& reader) {
+void ReadPredictionParameters(xml::Reader& reader) {
     xml::Advance(reader);
     while (xml::Advance(reader) && xml::Name(reader) != InProject("PredictionParameters")) {
         if (xml::Name(reader) == InProject("Parameter")) {
@@ -184,7 +181,7 @@ void ReadPredictionParameters(xmlpp::TextReader& reader) {
 
 // The reader stands on a DataProcessor start tag named "MedianSmoother" and is
 // left on its end tag.
-void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFile) {
+void ReadMedianSmoother(xml::Reader& reader, const std::string& projectFile) {
     bool writeToFile = true;
     bool haveWindowLength = false;
     time_t windowLength = 0;
@@ -214,7 +211,7 @@ void ReadMedianSmoother(xmlpp::TextReader& reader, const std::string& projectFil
 
 // The reader stands on the DataProcessors start tag and is left on its end tag
 // (or at the end of the document), so that the root's later children are read.
-void ReadDataProcessors(xmlpp::TextReader& reader, const std::string& projectFile) {
+void ReadDataProcessors(xml::Reader& reader, const std::string& projectFile) {
     if (!xml::Advance(reader)) return;
     while (xml::Name(reader) != InProject("DataProcessors")) {
         // At least one node stands before every DataProcessor start tag.
@@ -241,7 +238,7 @@ void AnalysisFramework::Start(std::string projectPath) {
     // absence shows.
     kProjectFileNames.WarnOfUnknownNames(projectFile);
     try {
-        xmlpp::TextReader reader(projectFile);
+        xml::Reader reader(projectFile);
         ReadProjectConfig(reader);
         // A fault behind the root's end tag must still end the run.
         while (xml::Advance(reader)) {
@@ -252,15 +249,17 @@ void AnalysisFramework::Start(std::string projectPath) {
         RejectUncodableThresholds(projectFile);
         ReadDataSourceDefinitions();
         RejectFeaturesWithoutAbbreviation(featuresFile);
+    } catch (const xml::NotWellFormed& e) {
+        analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
     } catch (...) {
         analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");
     }
 
     const std::string patientsFile = m_sProjectPath + "/patients.xml";
     kPatientsFileNames.WarnOfUnknownNames(patientsFile);
-    std::unique_ptr<xmlpp::TextReader> reader;
+    std::unique_ptr<xml::Reader> reader;
     try {
-        reader = std::make_unique<xmlpp::TextReader>(patientsFile);
+        reader = std::make_unique<xml::Reader>(patientsFile);
     } catch (const std::exception&) {
         analyzeLog.error("Patients config file " + patientsFile + " could not be opened!");
     }
@@ -270,7 +269,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         bool haveFirstNode = false;
         try {
             haveFirstNode = xml::Advance(*reader);
-        } catch (const xmlpp::exception&) {
+        } catch (const xml::NotWellFormed&) {
             if (!xml::IsBlankFile(patientsFile)) throw;
         }
         if (!haveFirstNode || xml::Name(*reader) != InPatients("Patients"))
@@ -281,12 +280,12 @@ void AnalysisFramework::Start(std::string projectPath) {
                 PatientAnalyzer patient(*reader, patientsFile);
             }
         }
-    } catch (const xmlpp::exception& e) {
-        analyzeLog.error("Patients config file " + patientsFile + " is not well-formed XML: " + xml::Reason(e));
+    } catch (const xml::NotWellFormed& e) {
+        analyzeLog.error("Patients config file " + std::string(e.what()));
     }
 }
 
-void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
+void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     const std::string projectFile = m_sProjectPath + "/project.xml";
     // The root is the first node with a type, whatever its name.
     while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
@@ -339,14 +338,21 @@ void AnalysisFramework::ReadProjectConfig(xmlpp::TextReader& reader) {
 void AnalysisFramework::ReadDataSourceDefinitions() {
     if (project.dataSources.empty()) return;
     const std::string file = m_sProjectPath + "/features.xml";
+    const std::string failed = "An error occurred while reading the data sources!";
     try {
         int featuresRead = 0;
         for (DataSource& ds : project.dataSources) {
-            xmlpp::TextReader reader(file);
+            std::unique_ptr<xml::Reader> opened;
+            try {
+                opened = std::make_unique<xml::Reader>(file);
+            } catch (const std::exception&) {
+                analyzeLog.error(failed + " " + file + " could not be opened!");
+            }
+            xml::Reader& reader = *opened;
             bool haveFirstNode = false;
             try {
                 haveFirstNode = xml::Advance(reader);
-            } catch (const xmlpp::exception&) {
+            } catch (const xml::NotWellFormed&) {
                 if (!xml::IsBlankFile(file)) throw;
             }
             if (!haveFirstNode || xml::Name(reader) != InFeatures("DataSources"))
@@ -367,7 +373,9 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             while (xml::Advance(reader)) {
             }
         }
+    } catch (const xml::NotWellFormed& e) {
+        analyzeLog.error(failed + " " + e.what());
     } catch (...) {
-        analyzeLog.error("An error occured while reading the data sources!");
+        analyzeLog.error(failed);
     }
 }

@@ -6,8 +6,8 @@
 
 #include "config/AnalysisProject.h"
 
-namespace xmlpp {
-class TextReader;
+namespace xml {
+class Reader;
 }
 
 class AnalysisFramework {
@@ -15,7 +15,7 @@ public:
     virtual ~AnalysisFramework() = default;
 
     void Start(std::string projectPath);
-    void ReadProjectConfig(xmlpp::TextReader& reader);
+    void ReadProjectConfig(xml::Reader& reader);
     void ReadDataSourceDefinitions();
 
     std::string m_sProjectPath;

@@ -1,7 +1,6 @@
 #include "run/PatientAnalyzer.h"
 
 #include <fstream>
-#include <libxml++/parsers/textreader.h>
 #include <memory>
 #include <sstream>
 
@@ -44,7 +43,7 @@ void RejectInvertedPeriod(const TimePeriod& period, const std::string& source, c
 
 }  // namespace
 
-PatientAnalyzer::PatientAnalyzer(xmlpp::TextReader& reader, std::string patientsFile)
+PatientAnalyzer::PatientAnalyzer(xml::Reader& reader, std::string patientsFile)
     : m_sPatientsFile(std::move(patientsFile)) {
     ReadPatientConfig(reader);
     DeterminePeriodsToUse();
@@ -57,7 +56,7 @@ PatientAnalyzer::~PatientAnalyzer() {
     m_results.clear();
 }
 
-void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
+void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
     if (xml::Name(reader) != InPatients("Patient"))
         analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
     m_patient.number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
@@ -79,7 +78,7 @@ void PatientAnalyzer::ReadPatientConfig(xmlpp::TextReader& reader) {
     }
 }
 
-void PatientAnalyzer::ReadPeriodsContainer(xmlpp::TextReader& reader) {
+void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader) {
     const std::string container = xml::Name(reader);
     while (xml::Advance(reader) && xml::Name(reader) != container) {
         if (xml::Name(reader) != InPatients("Periods")) continue;
@@ -155,7 +154,7 @@ void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::strin
     }
 }
 
-void PatientAnalyzer::ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString) {
+void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString) {
     auto convert = [asString](const std::string& text) -> time_t {
         return asString ? StringToTime(text) : StringToInt(text);
     };

@@ -9,8 +9,8 @@
 #include "base/Period.h"
 #include "base/helpers/svector.h"
 
-namespace xmlpp {
-class TextReader;
+namespace xml {
+class Reader;
 }
 class BasePredictionResults;
 class DataReader;
@@ -23,12 +23,12 @@ class PatientAnalyzer {
 public:
     // The reader stands on the Patient start tag and is left on its end tag;
     // patientsFile is the file it reads, for messages.
-    explicit PatientAnalyzer(xmlpp::TextReader& reader, std::string patientsFile = "patients.xml");
+    explicit PatientAnalyzer(xml::Reader& reader, std::string patientsFile = "patients.xml");
     virtual ~PatientAnalyzer();
 
-    void ReadPatientConfig(xmlpp::TextReader& reader);
+    void ReadPatientConfig(xml::Reader& reader);
     // Appends the Period children of the Periods element the reader stands on.
-    void ReadPeriodsXML(xmlpp::TextReader& reader, vec<TimePeriod>& periods, bool asString);
+    void ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString);
     void ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods);
     void DeterminePeriodsToUse();
     void DoAnalysis();
@@ -50,7 +50,7 @@ protected:
     PatientAnalyzer() = default;
 
 private:
-    void ReadPeriodsContainer(xmlpp::TextReader& reader);
+    void ReadPeriodsContainer(xml::Reader& reader);
     // The name of a periods file with its placeholders replaced.
     std::string PeriodsFileName(const std::string& name) const;
 

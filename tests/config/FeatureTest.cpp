@@ -36,10 +36,10 @@ TEST(Feature, ReadsColumnsBeforeAbbreviationAndExtension) {
         EXPECT_EQ(f.getColumnsBefore(), c.columnsBefore) << c.element;
         EXPECT_EQ(f.getAbbreviation(), c.abbreviation) << c.element;
         EXPECT_EQ(f.getFileExtension(), c.extension) << c.element;
-        // left on the end tag: the next node is the one after the element
-        EXPECT_EQ(x->reader.get_name(), "Feature") << c.element;
-        ASSERT_TRUE(x->reader.read());
-        EXPECT_EQ(x->reader.get_name(), "After") << c.element;
+        // left on the end tag: the next tag is the one after the element
+        EXPECT_EQ(xml::Name(x->reader), "Feature") << c.element;
+        EXPECT_TRUE(xml::OnEndTag(x->reader)) << c.element;
+        ASSERT_TRUE(xml::SkipTo(x->reader, "After"));
     }
 }
 
@@ -48,7 +48,7 @@ TEST(Feature, OnAnotherNodeStaysEmptyAndDoesNotMove) {
     Feature f(x->reader, 0);
     EXPECT_EQ(f.getColumnsBefore(), 0);
     EXPECT_EQ(f.getAbbreviation(), "");
-    EXPECT_EQ(x->reader.get_name(), "Other");
+    EXPECT_EQ(xml::Name(x->reader), "Other");
 }
 
 TEST(Feature, AnEmptyElementTagRunsToTheEndOfTheDocumentAndStops) {
@@ -57,7 +57,7 @@ TEST(Feature, AnEmptyElementTagRunsToTheEndOfTheDocumentAndStops) {
     auto x = ReaderAt("<Root><Feature columnsBefore=\"1\"/>\n<Abbreviation>A</Abbreviation></Root>", "Feature");
     Feature f(x->reader, 0);
     EXPECT_EQ(f.getAbbreviation(), "A");
-    EXPECT_FALSE(x->reader.read());
+    EXPECT_FALSE(xml::Advance(x->reader));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "run/AnalysisFramework.h"
 #include "config/AnalysisProject.h"
@@ -203,17 +204,52 @@ TEST(ReadProjectConfig, FlagsAreNumbersAndTheLaterConstraintListDecides) {
     }
 }
 
-TEST(ReadProjectConfig, ExpectsOneNodeBeforeEachDataSourceAndDataProcessor) {
-    // Written without white space between the tags, the first DataSource and the
-    // first DataProcessor are not seen.
-    ReadProject(ProjectXml("<DataSources><DataSource type=\"A\" name=\"a\">\n<FilesPath>p</FilesPath>\n"
-                           "</DataSource>\n</DataSources>\n"
-                           "<DataProcessors><DataProcessor name=\"MedianSmoother\">\n"
-                           "<Parameter name=\"windowLength\">5</Parameter>\n</DataProcessor>\n</DataProcessors>\n"
-                           "<InfoPath>after</InfoPath>\n"));
-    EXPECT_TRUE(project.dataSources.empty());
-    EXPECT_TRUE(project.dataProcessors.empty());
-    EXPECT_EQ(project.infoPath, "after");
+// Everything the data sources got from "project.xml" and "features.xml", one line each.
+std::string Described(const vec<DataSource>& sources) {
+    std::ostringstream out;
+    for (const DataSource& ds : sources) {
+        out << '[' << ds.type << "] [" << ds.name << "] [" << ds.filesPath << "] " << ds.minValue << ' '
+            << ds.maxValue << " stay " << ds.stayAboveBelowTime << " thresholds";
+        for (double t : ds.thresholds) out << ' ' << t;
+        for (const Feature& f : ds.featureSet)
+            out << " feature [" << f.getAbbreviation() << "] [" << f.getFileExtension() << "] "
+                << f.getColumnsBefore();
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string DescribedProject() {
+    std::ostringstream out;
+    out << Described(project.dataSources) << project.resultsPath << '|' << project.infoPath << '|'
+        << project.constraintType << ' ' << project.constraints << '|' << project.dataProcessors.size() << '|';
+    for (double v : project.FPRmaxs) out << v << ' ';
+    for (long v : project.SOPs) out << v << ' ';
+    for (long v : project.SPHs) out << v << ' ';
+    for (const PredictionParameter& p : project.predictionParameters) out << '[' << p.name << '=' << p.value << ']';
+    return out.str();
+}
+
+TEST(ReadProjectConfig, ReadsTheSameElementsWhateverTheLayout) {
+    const std::string laidOut = ProjectXml(
+        "<ResultsPath>res</ResultsPath>\n<FPRmaxs>0.5 1</FPRmaxs>\n<SOPs>10m</SOPs>\n<SPHs>\n  1m 2m\n</SPHs>\n"
+        "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n<FilesPath>p</FilesPath>\n"
+        "<Thresholds stayAboveBelowTime=\"2\">1 2</Thresholds>\n</DataSource>\n"
+        "<DataSource type=\"B\" name=\"b\">\n<Thresholds></Thresholds>\n</DataSource>\n</DataSources>\n"
+        "<PredictionParameters>\n<Parameter name=\"x\">1m</Parameter>\n<Parameter name=\"y\"></Parameter>\n"
+        "</PredictionParameters>\n<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n"
+        "<Parameter name=\"windowLength\">5</Parameter>\n</DataProcessor>\n</DataProcessors>\n"
+        "<InfoPath>after</InfoPath>\n");
+    ReadProject(laidOut);
+    const std::string expected = DescribedProject();
+    EXPECT_EQ(expected,
+              "[A] [a] [p] 0 0 stay 2 thresholds 1 2\n[B] [b] [] 0 0 stay 0 thresholds\n"
+              "res|after|0 2|1|0.5 1 600 60 120 [x=1m][y=]");
+    for (const std::string& layout : OtherLayouts(laidOut)) {
+        SCOPED_TRACE(layout);
+        ReadProject(layout);
+        EXPECT_EQ(DescribedProject(), expected);
+    }
     ResetProject();
 }
 
@@ -325,9 +361,7 @@ DataSource Source(const std::string& type) {
     return ds;
 }
 
-TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) {
-    ScratchDir dir;
-    ScratchDir::Write(dir.File("features.xml"), R"(<?xml version="1.0"?>
+const char* const kDefinitions = R"(<?xml version="1.0"?>
 <DataSources>
   <DataSource type="EEG" minValue=" -10 " maxValue="2*50">
     <Feature columnsBefore="1">
@@ -350,7 +384,11 @@ TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) 
     </Feature>
   </DataSource>
 </DataSources>
-)");
+)";
+
+TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) {
+    ScratchDir dir;
+    ScratchDir::Write(dir.File("features.xml"), kDefinitions);
     ResetProject();
     af.m_sProjectPath = dir.Path();
     project.dataSources = {Source("EEG"), Source("EEG "), Source("XYZ"), Source("EEG")};
@@ -380,6 +418,27 @@ TEST(ReadDataSourceDefinitions, GivesEachDataSourceTheFirstDefinitionOfItsType) 
     ResetProject();
 }
 
+TEST(ReadDataSourceDefinitions, ReadsTheSameDefinitionsWhateverTheLayout) {
+    auto read = [](const std::string& text) {
+        ScratchDir dir;
+        ScratchDir::Write(dir.File("features.xml"), text);
+        ResetProject();
+        af.m_sProjectPath = dir.Path();
+        project.dataSources = {Source("EEG"), Source("EEG "), Source("XYZ")};
+        af.ReadDataSourceDefinitions();
+        return Described(project.dataSources);
+    };
+    const std::string expected = read(kDefinitions);
+    EXPECT_EQ(expected,
+              "[EEG] [] [] -10 100 stay 0 thresholds feature [E1] [.e1] 1 feature [E2] [.e2] 0\n"
+              "[EEG ] [] [] 1 2 stay 0 thresholds feature [T] [] 0\n[XYZ] [] [] 0 0 stay 0 thresholds\n");
+    for (const std::string& layout : OtherLayouts(kDefinitions)) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(read(layout), expected);
+    }
+    ResetProject();
+}
+
 TEST(ReadDataSourceDefinitions, WithoutDataSourcesTheFileIsNotOpened) {
     auto r = RunInChild([] {
         ResetProject();
@@ -395,16 +454,18 @@ TEST(ReadDataSourceDefinitions, ReportsFilesItCannotUse) {
         std::optional<std::string> content;  // none: the file is missing
         std::string problem;
     };
+    const std::string failed = "An error occurred while reading the data sources! FILE";
     const Case cases[] = {
-        {std::nullopt, ""},
-        {"<DataSources>\n" + def, ""},  // cut short behind the definition used
-        {"", "does not start with a DataSources definition!"},
-        {" \n\t\n", "does not start with a DataSources definition!"},
-        {"<!-- definitions -->\n<DataSources>\n" + def + "</DataSources>\n",
-         "does not start with a DataSources definition!"},
-        {"<Types>\n" + def + "</Types>\n", "does not start with a DataSources definition!"},
-        {"<DataSources>" + def + "</DataSources>\n", "does not continue with a DataSource definition!"},
-        {"<DataSources>\n<Other/>\n" + def + "</DataSources>\n", "does not continue with a DataSource definition!"},
+        {std::nullopt, failed + " could not be opened!"},
+        // cut short behind the definition used; libxml2's reader names the fault so
+        {"<DataSources>\n" + def, failed + " is not well-formed XML at line 5: Extra content at the end of the document"},
+        {"<DataSources>\n<DataSource type=\"EEG\">\n<Feature>\n</Features>\n</DataSource>\n</DataSources>\n",
+         failed + " is not well-formed XML at line 4: Opening and ending tag mismatch: Feature line 3 and Features"},
+        {"", "DataSource config file FILE does not start with a DataSources definition!"},
+        {" \n\t\n", "DataSource config file FILE does not start with a DataSources definition!"},
+        {"<Types>\n" + def + "</Types>\n", "DataSource config file FILE does not start with a DataSources definition!"},
+        {"<DataSources>\n<Other/>\n" + def + "</DataSources>\n",
+         "DataSource config file FILE does not continue with a DataSource definition!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.value_or("(missing)"));
@@ -416,8 +477,9 @@ TEST(ReadDataSourceDefinitions, ReportsFilesItCannotUse) {
             project.dataSources = {Source("EEG")};
             af.ReadDataSourceDefinitions();
         });
-        ExpectError(r, c.problem.empty() ? "An error occured while reading the data sources!"
-                                         : "DataSource config file " + dir.File("features.xml") + " " + c.problem);
+        std::string message = c.problem;
+        message.replace(message.find("FILE"), 4, dir.File("features.xml"));
+        ExpectError(r, message);
     }
 }
 
@@ -469,28 +531,33 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
          "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
         {"project.xml not well-formed", "<Project type=\"OnlineOptimizing\">\n<ResultsPath>r</Project>\n",
          std::nullopt, "<Patients/>", "", 1,
-         "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
+         "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct? DIR/project.xml is not "
+         "well-formed XML at line 2: Opening and ending tag mismatch: ResultsPath line 2 and Project\n"},
         {"project.xml broken behind the root", std::string(kNoSources) + "<Project>\n", std::nullopt, "<Patients/>",
-         "", 1, "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct?"},
+         "", 1,
+         "Init. ERROR: Could not read the project file DIR/project.xml - is the path correct? DIR/project.xml is not "
+         "well-formed XML at line 3: Extra content at the end of the document\n"},
         {"features.xml missing", withSource, std::nullopt, "<Patients/>", "", 1,
-         "Init. ERROR: An error occured while reading the data sources!"},
+         "Init. ERROR: An error occurred while reading the data sources! DIR/features.xml could not be opened!\n"},
         {"patients.xml missing", kNoSources, std::nullopt, std::nullopt, "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml could not be opened!"},
         {"patients.xml empty", kNoSources, std::nullopt, "", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
         {"other root", kNoSources, std::nullopt, "<Patient number=\"1\">\n</Patient>\n", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
-        {"comment first", kNoSources, std::nullopt, "<!-- c -->\n<Patients>\n</Patients>\n", "", 1,
-         "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
+        {"comment first", kNoSources, std::nullopt, "<!-- c -->\n<?editor x?><Patients>\n</Patients>\n", "", 0, ""},
         {"not well-formed after a patient", kNoSources, std::nullopt,
          std::string("<Patients>\n  ") + kGoodPatient + "  <Patient number=\"9\">\n</Patients>\n", "", 1,
-         "ERROR: Patients config file DIR/patients.xml is not well-formed XML: "},
+         "ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 13: Opening and ending tag "
+         "mismatch: Patient line 12 and Patients\n"},
         // The reader parses ahead: the fault is thrown by the look at a name.
         {"malformed name on the root", kNoSources, std::nullopt, "<Patients x:=\"1\">\n</Patients>\n", "", 1,
-         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML: Failed to parse QName 'x:'"},
+         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 1: Failed to parse QName "
+         "'x:'\n"},
         {"malformed name on a patient", kNoSources, std::nullopt,
          "<Patients>\n  <Patient number=\"1\" x:=\"1\">\n  </Patient>\n</Patients>\n", "", 1,
-         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML: Failed to parse QName 'x:'"},
+         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 2: Failed to parse QName "
+         "'x:'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -510,7 +577,8 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
         } else {
             std::string message = c.message;
             const std::string dirText = dir.Path() + c.pathSuffix;
-            if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dirText);
+            for (auto at = message.find("DIR"); at != std::string::npos; at = message.find("DIR", at))
+                message.replace(at, 3, dirText);
             EXPECT_NE(r.err.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.err;
             EXPECT_NE(r.out.find(message), std::string::npos) << "expected: " << message << "\ngot: " << r.out;
         }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/ChildProcess.h"
@@ -31,6 +32,11 @@ public:
     // The file's name as calvorin prints it: the project folder as given, then the name.
     static std::string Shown(const std::string& name) { return "examples/demo/" + name; }
 
+    // Rewrites the whole file.
+    void Rewrite(const std::string& name, std::string (*rewrite)(const std::string&)) const {
+        ScratchDir::Write(File(name), rewrite(ScratchDir::Read(File(name))));
+    }
+
     // Replaces the one occurrence of `from` in the file.
     void Edit(const std::string& name, const std::string& from, const std::string& to) const {
         std::string text = ScratchDir::Read(File(name));
@@ -52,6 +58,11 @@ struct Mistake {
     std::string from, to;
     int status;
     std::string message;  // the line after the log's time and prefix, on standard error
+    // The run writes every result file as the untouched copy does, and nothing on
+    // standard error.
+    bool sameResults = false;
+    // In place of the one edit: the whole file rewritten.
+    std::string (*rewrite)(const std::string&) = nullptr;
 };
 
 void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
@@ -64,6 +75,9 @@ const std::string kFeatures = DemoCopy::Shown("features.xml");
 const std::string kPatients = DemoCopy::Shown("patients.xml");
 const std::string kSeizures = DemoCopy::Shown("info/pat1.seizures");
 const std::string kNeeds = "is missing or empty: the project type \"OnlineOptimizing\" needs ";
+
+// The file without any white space between two tags.
+std::string OnOneLine(const std::string& text) { return std::regex_replace(text, std::regex(R"(>\s+<)"), "><"); }
 
 const Mistake kMistakes[] = {
     // Misspelt names: the warning, then the error of the setting that is now missing.
@@ -143,14 +157,69 @@ const Mistake kMistakes[] = {
     {"a decimal point in a periods file", "info/pat1.seizures", "1262488800\t1262488875",
      "1262488800\t1262488875.5", 1,
      Error("Periods file " + kSeizures + ", line 4: \"1262488875.5\" is not a whole number of seconds!")},
+    // The layout of the XML files: comments, processing instructions and line breaks
+    // between elements change nothing. The exclude period split in two around a
+    // comment merges into the one it was.
+    {"a comment between two periods", "patients.xml",
+     "<Period>\n          <Start>1262426400</Start>\n          <End>1262429999</End>\n        </Period>",
+     "<Period>\n          <Start>1262426400</Start>\n          <End>1262427999</End>\n        </Period>\n"
+     "        <!-- the rest of the artefact -->\n"
+     "        <Period>\n          <Start>1262428000</Start>\n          <End>1262429999</End>\n        </Period>",
+     0, "", true},
+    {"a processing instruction and a comment between two data sources", "project.xml",
+     "</DataSource>\n    <DataSource type=\"ECG\"", "</DataSource><?editor fold?><!-- ECG --><DataSource type=\"ECG\"",
+     0, "", true},
+    {"a comment before the root of the feature definitions", "features.xml", "<DataSources>",
+     "<!-- made by hand -->\n<DataSources>", 0, "", true},
+    {"project.xml on one line", "project.xml", "", "", 0, "", true, OnOneLine},
+    {"features.xml on one line", "features.xml", "", "", 0, "", true, OnOneLine},
+    {"patients.xml on one line", "patients.xml", "", "", 0, "", true, OnOneLine},
+    // Files that are not well-formed: where.
+    {"an end tag misspelt in project.xml", "project.xml", "1m 5m</SPHs>", "1m 5m</SPH>", 1,
+     Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
+           " is not well-formed XML at line 8: Opening and ending tag mismatch: SPHs line 8 and SPH")},
+    {"an end tag misspelt in features.xml", "features.xml", "hr</Abbreviation>", "hr</Abbreviaton>", 1,
+     Error("An error occurred while reading the data sources! " + kFeatures +
+           " is not well-formed XML at line 15: Opening and ending tag mismatch: Abbreviation line 15 and "
+           "Abbreviaton")},
 };
+
+// Every result file below the two copies' results folders holds the same, and each
+// folder holds the same files.
+void ExpectSameResults(const DemoCopy& plain, const DemoCopy& changed) {
+    const fs::path plainResults = plain.Folder() / "results";
+    const fs::path changedResults = changed.Folder() / "results";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(plainResults)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), plainResults);
+        EXPECT_EQ(ScratchDir::Read(entry.path().string()), ScratchDir::Read((changedResults / relative).string()))
+            << relative;
+        ++files;
+    }
+    int changedFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(changedResults)) changedFiles += entry.is_regular_file();
+    EXPECT_EQ(changedFiles, files);
+    EXPECT_GT(files, 0);
+}
+
+// The untouched copy, run once.
+const DemoCopy& PlainRun() {
+    static const DemoCopy plain;
+    static const int status = plain.Run().status;
+    EXPECT_EQ(status, 0);
+    return plain;
+}
 
 class MistypedInput : public ::testing::TestWithParam<Mistake> {};
 
 TEST_P(MistypedInput, EndsWithItsMessage) {
     const Mistake& m = GetParam();
     DemoCopy demo;
-    demo.Edit(m.file, m.from, m.to);
+    if (m.rewrite != nullptr)
+        demo.Rewrite(m.file, m.rewrite);
+    else
+        demo.Edit(m.file, m.from, m.to);
     const ChildResult r = demo.Run();
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.status, m.status) << r.err;
@@ -164,7 +233,10 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
         ASSERT_NE(at, std::string::npos) << "expected:\n" << line << "in this order on standard error:\n" << r.err;
         from = end;
     }
-    if (m.status == 0) {
+    if (m.sameResults) {
+        EXPECT_EQ(r.err, "");
+        ExpectSameResults(PlainRun(), demo);
+    } else if (m.status == 0) {
         EXPECT_TRUE(fs::exists(demo.Folder() / "results/pat1/ECG/completePeriods.txt"));
     } else {
         EXPECT_EQ(r.err.find(" ERROR: "), r.err.rfind(" ERROR: ")) << r.err;
@@ -204,20 +276,7 @@ TEST(MistypedInput, PassedOverNamesLeaveEveryResultFileUnchanged) {
           "Unknown attribute unit of <Feature> in", "Unknown element <Note> in", "ends with a single value"})
         EXPECT_NE(r.err.find(warning), std::string::npos) << warning << "\n" << r.err;
 
-    const fs::path plainResults = plain.Folder() / "results";
-    const fs::path markedResults = marked.Folder() / "results";
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(plainResults)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), plainResults);
-        EXPECT_EQ(ScratchDir::Read(entry.path().string()), ScratchDir::Read((markedResults / relative).string()))
-            << relative;
-        ++files;
-    }
-    int markedFiles = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(markedResults)) markedFiles += entry.is_regular_file();
-    EXPECT_EQ(markedFiles, files);
-    EXPECT_GT(files, 0);
+    ExpectSameResults(plain, marked);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ std::string PatientsXml(const std::string& children, const std::string& number =
 void ReadPatient(SteppedPatient& p, const std::string& xml) {
     auto x = ReaderAt(xml, "Patient");
     p.ReadPatientConfig(x->reader);
-    EXPECT_EQ(x->reader.get_name(), "Patient");
-    EXPECT_EQ(x->reader.get_node_type(), xmlpp::TextReader::EndElement);
+    EXPECT_EQ(xml::Name(x->reader), "Patient");
+    EXPECT_TRUE(xml::OnEndTag(x->reader));
 }
 
 std::string Group(const std::string& format, const std::string& periods, const std::string& offsets = "") {
@@ -110,24 +110,26 @@ TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
                                         Group("timeStamps", Period("600", "700") + Period("301", "400")));
     const std::string include = Container("IncludePeriods", Group("timeStamps", Period("0", "10000")));
 
+    const std::string laidOut = PatientsXml(include + seizures + exclude);
     SteppedPatient p;
-    ReadPatient(p, PatientsXml(include + seizures + exclude));
+    ReadPatient(p, laidOut);
     // 01/01/2010/00:20:00 UTC is 1262305200; seizures are sorted, never merged
-    EXPECT_EQ(ToPairs(p.m_patient.realSeizures),
-              (PeriodPairs{{1000, 1200}, {1100, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
-                           {1262305200 - 300, 1262305800 + 600}}));
+    const PeriodPairs expectedSeizures{{1000, 1200}, {1100, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
+                                       {1262305200 - 300, 1262305800 + 600}};
+    EXPECT_EQ(ToPairs(p.m_patient.realSeizures), expectedSeizures);
     // 100-200 and 150-300 overlap, 301 touches 300: one period
     EXPECT_EQ(ToPairs(p.m_patient.excludePeriods), (PeriodPairs{{100, 400}, {600, 700}}));
     EXPECT_EQ(ToPairs(p.m_patient.includePeriods), (PeriodPairs{{0, 10000}}));
-}
 
-TEST_F(ReadPatientConfig, ExpectsOneNodeBetweenPeriodTags) {
-    // Written on one line, the group's periods are not seen.
-    SteppedPatient p;
-    ReadPatient(p, PatientsXml("    <IncludePeriods>\n      <Periods format=\"timeStamps\"><Period><Start>1</Start>"
-                               "<End>9</End></Period></Periods>\n" +
-                               Group("timeStamps", Period("20", "30")) + "    </IncludePeriods>\n"));
-    EXPECT_EQ(ToPairs(p.m_patient.includePeriods), (PeriodPairs{{20, 30}}));
+    // Comments, processing instructions and line breaks do not change what is read.
+    for (const std::string& layout : OtherLayouts(laidOut)) {
+        SCOPED_TRACE(layout);
+        SteppedPatient q;
+        ReadPatient(q, layout);
+        EXPECT_EQ(ToPairs(q.m_patient.realSeizures), expectedSeizures);
+        EXPECT_EQ(ToPairs(q.m_patient.excludePeriods), (PeriodPairs{{100, 400}, {600, 700}}));
+        EXPECT_EQ(ToPairs(q.m_patient.includePeriods), (PeriodPairs{{0, 10000}}));
+    }
 }
 
 TEST_F(ReadPatientConfig, PeriodsFileNamesUsePlaceholdersAndBothTimeForms) {
@@ -403,7 +405,7 @@ TEST(ExampleProject, ReadsCleanly) {
     std::filesystem::current_path(CALVORIN_SOURCE_DIR);
     af.m_sProjectPath = "examples/demo";
     {
-        xmlpp::TextReader reader("examples/demo/project.xml");
+        xml::Reader reader("examples/demo/project.xml");
         af.ReadProjectConfig(reader);
     }
     af.ReadDataSourceDefinitions();
@@ -420,8 +422,8 @@ TEST(ExampleProject, ReadsCleanly) {
 
     SteppedPatient p;
     {
-        xmlpp::TextReader reader("examples/demo/patients.xml");
-        while (reader.read() && reader.get_name() != "Patient") {
+        xml::Reader reader("examples/demo/patients.xml");
+        while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
         }
         p.ReadPatientConfig(reader);
     }

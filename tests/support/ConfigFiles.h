@@ -3,29 +3,37 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <libxml++/parsers/textreader.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/XmlReader.h"
 #include "config/AnalysisProject.h"
 #include "support/ChildProcess.h"
 
-// libxml2 reads from the caller's buffer, so the text lives beside the reader.
 struct XmlText {
-    explicit XmlText(std::string t)
-        : text(std::move(t)), reader(reinterpret_cast<const unsigned char*>(text.data()), text.size()) {}
-    std::string text;
-    xmlpp::TextReader reader;
+    explicit XmlText(const std::string& text) : reader(text, "memory.xml") {}
+    xml::Reader reader;
 };
 
 // Reader on `text`, moved onto the first node named `name` (start tags only).
 inline std::unique_ptr<XmlText> ReaderAt(const std::string& text, const std::string& name) {
     auto x = std::make_unique<XmlText>(text);
-    while (x->reader.read())
-        if (x->reader.get_name() == name && x->reader.get_node_type() == xmlpp::TextReader::Element) break;
+    while (xml::Advance(x->reader))
+        if (xml::Name(x->reader) == name && xml::OnStartTag(x->reader)) break;
     return x;
+}
+
+// The same elements as `laidOut` (a file laid out with line breaks) in other layouts,
+// which must read alike: without white space between any two tags; with a comment
+// and a processing instruction between every two tags; and with a comment line after
+// every line that ends with a tag, so also inside values written over several lines.
+inline std::vector<std::string> OtherLayouts(const std::string& laidOut) {
+    const std::string joined = std::regex_replace(laidOut, std::regex(R"(>\s+<)"), "><");
+    return {joined, std::regex_replace(joined, std::regex("><"), "><!-- note --><?editor fold?><"),
+            std::regex_replace(laidOut, std::regex(">\n"), ">\n  <!-- note -->\n")};
 }
 
 // The global project as before any file was read.
