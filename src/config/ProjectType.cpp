@@ -57,6 +57,16 @@ const ProjectTypeRow* FindProjectType(const std::string& text) {
 
 std::string ProjectTypeText(ProjectType type) { return ProjectTypeRowOf(type).text; }
 
+std::string SupportedProjectTypes() {
+    std::string list;
+    for (const ProjectTypeRow& row : kRows) {
+        if (*row.text == '\0') continue;
+        if (!list.empty()) list += ", ";
+        list += row.text;
+    }
+    return list;
+}
+
 bool IsCombinedType(ProjectType type) { return ProjectTypeRowOf(type).combined; }
 
 bool ReadsFeatureData(ProjectType type) { return ProjectTypeRowOf(type).driving == DataLoop; }

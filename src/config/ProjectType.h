@@ -63,6 +63,10 @@ const ProjectTypeRow* FindProjectType(const std::string& text);
 // Online, which no text selects.
 std::string ProjectTypeText(ProjectType type);
 
+// Every configuration text that selects a type, in the order of the enumeration,
+// joined by ", ".
+std::string SupportedProjectTypes();
+
 // The types that analyse two data sources apart and then their combination.
 bool IsCombinedType(ProjectType type);
 

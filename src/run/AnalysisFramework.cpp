@@ -21,9 +21,14 @@ void term(int) {
 
 namespace {
 
-ProjectType ParseProjectType(const std::string& text) {
+ProjectType ParseProjectType(const std::string& text, const std::string& projectFile) {
     const ProjectTypeRow* row = FindProjectType(text);
-    if (row == nullptr) analyzeLog.error("This project type is not supported yet!");
+    if (row == nullptr)
+        analyzeLog.error("This project type is not supported yet! " +
+                         (text.empty() ? projectFile + " gives no type; the supported types are: "
+                                       : "The type \"" + text + "\" in " + projectFile +
+                                             " is none of the supported types: ") +
+                         SupportedProjectTypes() + ".");
     return row->type;
 }
 
@@ -290,7 +295,7 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     // The root is the first node with a type, whatever its name.
     while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
     }
-    project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))));
+    project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))), projectFile);
     auto duration = [&reader, &projectFile](const char* name) {
         return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile));
     };

@@ -159,17 +159,24 @@ TEST(ReadProjectConfig, EveryConfigurationTextSelectsItsType) {
 }
 
 TEST(ReadProjectConfig, UnsupportedProjectTypesEndTheRun) {
-    const char* roots[] = {
-        "<Project type=\"onlineoptimizing\" maximumBlockLength=\"60\">",
-        "<Project type=\"Online\" maximumBlockLength=\"60\">",
-        "<Project type=\"OnlineOptimizing2\" maximumBlockLength=\"60\">",
-        "<Project type=\" \" maximumBlockLength=\"60\">",
-        "<Project maximumBlockLength=\"60\">",
+    // Every type a configuration text selects, in the order of the enumeration.
+    const std::string types =
+        "OfflineOptimizing, OfflineTesting, OnlineOptimizing, OnlineOptimizingDovid, OnlineOptimizingQuandel, "
+        "OnlineTesting, DiffOptimizing, CombinedOptimizingOr, CombinedOptimizingAnd, DirectCombinedOptimizingOr, "
+        "DirectCombinedOptimizingAnd, AlarmTesting, CircadianPredictionOptimizing, VigilancePredictionOptimizing.";
+    const std::string given = " in proj/project.xml is none of the supported types: " + types;
+    const std::string none = "proj/project.xml gives no type; the supported types are: " + types;
+    const std::pair<const char*, std::string> roots[] = {
+        {"<Project type=\"onlineoptimizing\" maximumBlockLength=\"60\">", "The type \"onlineoptimizing\"" + given},
+        {"<Project type=\"Online\" maximumBlockLength=\"60\">", "The type \"Online\"" + given},
+        {"<Project type=\"OnlineOptimizing2\" maximumBlockLength=\"60\">", "The type \"OnlineOptimizing2\"" + given},
+        {"<Project type=\" \" maximumBlockLength=\"60\">", none},
+        {"<Project maximumBlockLength=\"60\">", none},
     };
-    for (const char* root : roots) {
+    for (const auto& [root, message] : roots) {
         SCOPED_TRACE(root);
         ExpectError(ReadProjectInChild(std::string(root) + "\n<ResultsPath>r</ResultsPath>\n</Project>"),
-                    "This project type is not supported yet!");
+                    "This project type is not supported yet! " + message);
     }
 }
 

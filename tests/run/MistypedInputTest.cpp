@@ -133,7 +133,11 @@ const Mistake kMistakes[] = {
 
     // Mistakes that already end with a clear message.
     {"project type in lower case", "project.xml", "type=\"OnlineOptimizing\"", "type=\"onlineoptimizing\"", 1,
-     Error("This project type is not supported yet!")},
+     Error("This project type is not supported yet! The type \"onlineoptimizing\" in " + kProject +
+           " is none of the supported types: OfflineOptimizing, OfflineTesting, OnlineOptimizing, "
+           "OnlineOptimizingDovid, OnlineOptimizingQuandel, OnlineTesting, DiffOptimizing, CombinedOptimizingOr, "
+           "CombinedOptimizingAnd, DirectCombinedOptimizingOr, DirectCombinedOptimizingAnd, AlarmTesting, "
+           "CircadianPredictionOptimizing, VigilancePredictionOptimizing.")},
     {"periods file missing", "patients.xml", "pat%PatNr%.seizures", "pat%PatNr%.seizure", 1,
      Error("Periods file examples/demo/info/pat1.seizure does not exist!")},
     {"everything excluded", "patients.xml", "<Start>1262426400</Start>\n          <End>1262429999</End>",
