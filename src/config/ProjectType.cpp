@@ -11,22 +11,22 @@ using enum AcceptedConstraints;
 
 // One row per type, in the order of the enumeration.
 constexpr std::array<ProjectTypeRow, 15> kRows{{
-    // type                         configuration text               param  driving         kept   comb   direct constraints
-    {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes},
-    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, SomeFPRmaxes},
-    {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any},
-    {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any},
-    {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any},
-    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, SomeFPRmaxes},
-    {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any},
-    {Online,                        "",                              Plain, None,           false, false, false, Any},
-    {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, OneFPRmax},
-    {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, OneFPRmax},
-    {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  OneFPRmax},
-    {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  OneFPRmax},
-    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, SomeFPRmaxes},
-    {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
-    {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any},
+    // type                         configuration text               param  driving         kept   comb   direct constraints  timeBefore
+    {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true},
+    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true},
+    {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any,           false},
+    {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any,           false},
+    {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any,           false},
+    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, SomeFPRmaxes,  false},
+    {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any,           false},
+    {Online,                        "",                              Plain, None,           false, false, false, Any,           false},
+    {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, OneFPRmax,     false},
+    {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, OneFPRmax,     false},
+    {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false},
+    {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false},
+    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, SomeFPRmaxes,  false},
+    {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false},
+    {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false},
 }};
 
 // What the patient loop relies on, checked for every row a new type adds.

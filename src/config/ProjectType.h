@@ -35,10 +35,10 @@ enum class Driving {
 // The parameter class of the results object of a data source.
 enum class ResultsParameter { Plain, Dovid };
 
-// The constraint lists a type can work with; a project that gives another is
-// rejected while "project.xml" is read, before anything is written.
+// The constraint lists a type can work with; a project that gives another, or none,
+// is rejected while "project.xml" is read, before anything is written.
 enum class AcceptedConstraints {
-    Any,           // FPRmax or TFWmax values, as many as given
+    Any,           // FPRmax or TFWmax values, at least one
     SomeFPRmaxes,  // at least one FPRmax value, and no TFW constraint
     OneFPRmax,     // exactly one FPRmax value, and no TFW constraint
 };
@@ -52,6 +52,7 @@ struct ProjectTypeRow {
     bool combined;      // a combined step over data sources 0 and 1 follows the last data source
     bool direct;        // that step combines only each source's best threshold
     AcceptedConstraints constraints;
+    bool needsTimeBeforeSeizure;  // its periods around a seizure start timeBeforeSeizure before the onset
 };
 
 const ProjectTypeRow& ProjectTypeRowOf(ProjectType type);

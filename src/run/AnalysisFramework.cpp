@@ -81,12 +81,26 @@ void RejectUncodableThresholds(const std::string& projectFile) {
 std::string Setting(const std::string& name, const std::string& file) { return "\"" + name + "\" in " + file; }
 
 // Without these a run would go on and write results that look complete but are not:
-// below "/" for an empty results path, empty tables without SPHs or SOPs, and for a data
-// source without thresholds nothing at all.
-void RejectMissingSettings(const std::string& projectFile) {
+// below "/" for an empty results path, empty tables without SPHs or SOPs, for a data
+// source without thresholds nothing at all, empty best sets without a constraint value,
+// and with the offline types every alarm false when no time before a seizure is set
+// apart.
+void RejectMissingSettings(const std::string& projectFile, bool timeBeforeSeizureGiven) {
     if (!GivesResults(project.projectType) || project.dataSources.empty()) return;
-    const std::string needs =
-        " is missing or empty: the project type \"" + ProjectTypeText(project.projectType) + "\" needs ";
+    const ProjectTypeRow& row = ProjectTypeRowOf(project.projectType);
+    const std::string type = "the project type \"" + ProjectTypeText(project.projectType) + "\" needs ";
+    const std::string needs = " is missing or empty: " + type;
+    if (row.needsTimeBeforeSeizure && !timeBeforeSeizureGiven)
+        analyzeLog.error("The setting " + Setting("timeBeforeSeizure", projectFile) + needs +
+                         "it for the time before each seizure (-1 for the SPH plus the SOP)!");
+    if (row.constraints == AcceptedConstraints::Any && project.constraints == 0) {
+        if (project.FPRmaxs.empty() && project.TFWmaxs.empty())
+            analyzeLog.error("The settings \"FPRmaxs\" and \"TFWmaxs\" in " + projectFile +
+                             " are missing or empty: " + type + "at least one FPRmax or TFWmax value!");
+        const bool tfw = project.constraintType == constrainTFW;
+        analyzeLog.error("The setting " + Setting(tfw ? "TFWmaxs" : "FPRmaxs", projectFile) + needs + "at least one " +
+                         (tfw ? "TFWmax" : "FPRmax") + " value: the list written later decides!");
+    }
     if (project.resultsPath.empty())
         analyzeLog.error("The setting " + Setting("ResultsPath", projectFile) + needs + "it for its results!");
     if (project.SPHs.empty()) analyzeLog.error("The setting " + Setting("SPHs", projectFile) + needs + "at least one SPH!");
@@ -249,7 +263,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         while (xml::Advance(reader)) {
         }
         RejectUnusableConstraints(projectFile);
-        RejectMissingSettings(projectFile);
+        RejectMissingSettings(projectFile, m_bTimeBeforeSeizureGiven);
         if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
         RejectUncodableThresholds(projectFile);
         ReadDataSourceDefinitions();
@@ -296,6 +310,7 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
     }
     project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))), projectFile);
+    m_bTimeBeforeSeizureGiven = !trim(xml::Attribute(reader, InProject("Project", "timeBeforeSeizure"))).empty();
     auto duration = [&reader, &projectFile](const char* name) {
         return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile));
     };

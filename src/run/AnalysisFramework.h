@@ -19,6 +19,11 @@ public:
     void ReadDataSourceDefinitions();
 
     std::string m_sProjectPath;
+
+private:
+    // Whether "project.xml" gives a timeBeforeSeizure: 0 is a time of its own, so an
+    // absent one shows only here.
+    bool m_bTimeBeforeSeizureGiven = false;
 };
 
 extern AnalysisFramework af;

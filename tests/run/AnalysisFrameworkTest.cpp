@@ -516,7 +516,7 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
     };
     const std::string source = "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n<Thresholds>1</Thresholds>\n"
                                "</DataSource>\n</DataSources>\n<ResultsPath>DIR/results</ResultsPath>\n"
-                               "<SPHs>1m</SPHs>\n<SOPs>10m</SOPs>\n";
+                               "<SPHs>1m</SPHs>\n<SOPs>10m</SOPs>\n<FPRmaxs>1</FPRmaxs>\n";
     const std::string withSource = ProjectXml(source);
     const std::string features = "<DataSources>\n<DataSource type=\"A\">\n<Feature>\n<Abbreviation>a</Abbreviation>\n"
                                  "<FileExtension>.a</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";

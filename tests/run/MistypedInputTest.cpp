@@ -178,6 +178,21 @@ const Mistake kMistakes[] = {
     {"project.xml on one line", "project.xml", "", "", 0, "", true, OnOneLine},
     {"features.xml on one line", "features.xml", "", "", 0, "", true, OnOneLine},
     {"patients.xml on one line", "patients.xml", "", "", 0, "", true, OnOneLine},
+    // Settings the type needs.
+    {"offline without timeBeforeSeizure", "project.xml", "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"",
+     "type=\"OfflineOptimizing\"", 1,
+     Error("The setting \"timeBeforeSeizure\" in " + kProject +
+           " is missing or empty: the project type \"OfflineOptimizing\" needs it for the time before each seizure "
+           "(-1 for the SPH plus the SOP)!")},
+    {"FPRmaxs misspelt", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<FPRmax>0.03 0.15</FPRmax>", 1,
+     Warning("Unknown element <FPRmax> in " + kProject + " is passed over!") +
+         Error("The settings \"FPRmaxs\" and \"TFWmaxs\" in " + kProject +
+               " are missing or empty: the project type \"OnlineOptimizing\" needs at least one FPRmax or TFWmax "
+               "value!")},
+    {"TFWmaxs left empty after FPRmaxs", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>",
+     "<FPRmaxs>0.03 0.15</FPRmaxs>\n  <TFWmaxs></TFWmaxs>", 1,
+     Error("The setting \"TFWmaxs\" in " + kProject + " " + kNeeds +
+           "at least one TFWmax value: the list written later decides!")},
     // Files that are not well-formed: where.
     {"an end tag misspelt in project.xml", "project.xml", "1m 5m</SPHs>", "1m 5m</SPH>", 1,
      Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
