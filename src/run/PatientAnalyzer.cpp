@@ -1,5 +1,6 @@
 #include "run/PatientAnalyzer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -62,6 +63,7 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
     m_patient.number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
     analyzeLog.SetPrefix("pat" + m_patient.number);
 
+    vec<SourcedSeizure> seizures;
     while (xml::Advance(reader) && xml::Name(reader) != InPatients("Patient")) {
         const std::string name = xml::Name(reader);
         if (name == InPatients("Subfolder") || name == InPatients("ResultsSubfolder")) {
@@ -73,12 +75,31 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
             ReadFeatureFiles(type, text);
         } else if (name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
                    name == InPatients("IncludePeriods")) {
-            ReadPeriodsContainer(reader);
+            ReadPeriodsContainer(reader, seizures);
         }
     }
+    RejectOverlappingSeizures(seizures);
 }
 
-void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader) {
+// The prediction systems take one seizure after another and cannot place one that
+// starts before the previous one has ended; their own message could not say where the
+// two were written.
+void PatientAnalyzer::RejectOverlappingSeizures(vec<SourcedSeizure> seizures) {
+    std::stable_sort(seizures.begin(), seizures.end(), [](const SourcedSeizure& a, const SourcedSeizure& b) {
+        const TimePeriod &p = a.period, &q = b.period;
+        return p.startTime != q.startTime ? p.startTime < q.startTime : p.endTime < q.endTime;
+    });
+    auto text = [](const SourcedSeizure& s) {
+        return std::to_string(s.period.startTime) + " " + std::to_string(s.period.endTime) + " in " + s.source;
+    };
+    for (size_t i = 1; i < seizures.size(); ++i)
+        if (seizures[i].period.startTime <= seizures[i - 1].period.endTime)
+            analyzeLog.error("The seizure " + std::to_string(seizures[i].period.startTime) +
+                             " already happened! Seizures must not overlap, but the seizure " + text(seizures[i]) +
+                             " overlaps the seizure " + text(seizures[i - 1]) + "!");
+}
+
+void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizure>& seizures) {
     const std::string container = xml::Name(reader);
     while (xml::Advance(reader) && xml::Name(reader) != container) {
         if (xml::Name(reader) != InPatients("Periods")) continue;
@@ -102,6 +123,8 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader) {
             RejectInvertedPeriod(period, source, " once the offsets of its group are added");
         if (container == InPatients("RealSeizurePeriods")) {
             m_patient.realSeizures.insert(m_patient.realSeizures.end(), group.begin(), group.end());
+            if (startOffset != 0 || endOffset != 0) source += " once the offsets of its group are added";
+            for (const TimePeriod& period : group) seizures.push_back({period, source});
         } else {
             MergeNormalizePeriods(container == InPatients("ExcludePeriods") ? m_patient.excludePeriods
                                                                             : m_patient.includePeriods,

@@ -50,7 +50,15 @@ protected:
     PatientAnalyzer() = default;
 
 private:
-    void ReadPeriodsContainer(xml::Reader& reader);
+    // A seizure as read, and where from, for messages.
+    struct SourcedSeizure {
+        TimePeriod period;
+        std::string source;
+    };
+    // Reads the Periods groups of the container the reader stands on; the seizures of
+    // a RealSeizurePeriods container are appended to seizures as well.
+    void ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizure>& seizures);
+    static void RejectOverlappingSeizures(vec<SourcedSeizure> seizures);
     // The name of a periods file with its placeholders replaced.
     std::string PeriodsFileName(const std::string& name) const;
 

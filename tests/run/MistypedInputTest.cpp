@@ -193,7 +193,7 @@ const Mistake kMistakes[] = {
      "<FPRmaxs>0.03 0.15</FPRmaxs>\n  <TFWmaxs></TFWmaxs>", 1,
      Error("The setting \"TFWmaxs\" in " + kProject + " " + kNeeds +
            "at least one TFWmax value: the list written later decides!")},
-    // Files that are not well-formed: where.
+    // Files that are not well-formed, and seizures that overlap: where.
     {"an end tag misspelt in project.xml", "project.xml", "1m 5m</SPHs>", "1m 5m</SPH>", 1,
      Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
            " is not well-formed XML at line 8: Opening and ending tag mismatch: SPHs line 8 and SPH")},
@@ -201,6 +201,13 @@ const Mistake kMistakes[] = {
      Error("An error occurred while reading the data sources! " + kFeatures +
            " is not well-formed XML at line 15: Opening and ending tag mismatch: Abbreviation line 15 and "
            "Abbreviaton")},
+    {"a seizure in patients.xml overlapping one of the periods file", "patients.xml", "</RealSeizurePeriods>",
+     "  <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262440900</Start>\n"
+     "          <End>1262441000</End>\n        </Period>\n      </Periods>\n    </RealSeizurePeriods>",
+     1,
+     Error("The seizure 1262440900 already happened! Seizures must not overlap, but the seizure 1262440900 "
+           "1262441000 in Patients config file " + kPatients + " overlaps the seizure 1262440800 1262440920 in "
+           "Periods file " + kSeizures + "!")},
 };
 
 // Every result file below the two copies' results folders holds the same, and each

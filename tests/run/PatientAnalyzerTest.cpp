@@ -101,7 +101,7 @@ TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
         Group("timeStamps", Period("5000", "5100") + Period(" 1000\n", "1200")) +
             Group("timeStrings", Period(" 01/01/2010/00:20:00 ", "01/01/2010/00:30:00"),
                   " startOffset=\"-300\" endOffset=\"600\"") +
-            Group("unknown", Period("1", "2")) + Group("timeStamps", Period("1100", "1300")) +
+            Group("unknown", Period("1", "2")) + Group("timeStamps", Period("1201", "1300")) +
             Group("timeStampsFile", "  %InfoPath%/pat%PatNr%.seizures\n", " startOffset=\"10\"") +
             Group("timeStampsFile", "%InfoPath%/early", " startOffset=\"10\"") +
             Group("timeStamps", "")); // an empty group
@@ -113,8 +113,9 @@ TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
     const std::string laidOut = PatientsXml(include + seizures + exclude);
     SteppedPatient p;
     ReadPatient(p, laidOut);
-    // 01/01/2010/00:20:00 UTC is 1262305200; seizures are sorted, never merged
-    const PeriodPairs expectedSeizures{{1000, 1200}, {1100, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
+    // 01/01/2010/00:20:00 UTC is 1262305200; seizures are sorted, never merged (1201
+    // touches 1200)
+    const PeriodPairs expectedSeizures{{1000, 1200}, {1201, 1300}, {5000, 5100}, {6010, 6100}, {7010, 7100},
                                        {1262305200 - 300, 1262305800 + 600}};
     EXPECT_EQ(ToPairs(p.m_patient.realSeizures), expectedSeizures);
     // 100-200 and 150-300 overlap, 301 touches 300: one period
@@ -211,6 +212,8 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
     // A seizure written end first.
     ScratchDir::Write(dir.File("swapped"), "100 200\n300 250\n");
     ScratchDir::Write(dir.File("short"), "100 200\n");
+    ScratchDir::Write(dir.File("seizures"), "100 200\n");
+    const std::string overlap = " already happened! Seizures must not overlap, but the seizure ";
     const std::string inverted = " holds a period that ends before it starts";
     const std::string withOffsets = inverted + " once the offsets of its group are added";
     struct Case {
@@ -237,6 +240,19 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
                                Group("timeStrings", Period("01/01/2010/00:10:00", "01/01/2010/00:10:00"),
                                      " startOffset=\"1\""))),
          "Patients config file patients.xml" + withOffsets + ": 1262304601 1262304600!"},
+        // Seizures that overlap, wherever each was written and in whatever order; both
+        // ends of a seizure belong to it.
+        {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("seizures")) +
+                                                         Group("timeStamps", Period("150", "160")))),
+         "The seizure 150" + overlap + "150 160 in Patients config file patients.xml overlaps the seizure 100 200 in "
+         "Periods file " + dir.File("seizures") + "!"},
+        {PatientsXml(Container("RealSeizurePeriods", Group("timeStamps", Period("400", "500") + Period("100", "400")))),
+         "The seizure 400" + overlap + "400 500 in Patients config file patients.xml overlaps the seizure 100 400 in "
+         "Patients config file patients.xml!"},
+        {PatientsXml(Container("RealSeizurePeriods", Group("timeStamps", Period("100", "200"))) +
+                     Container("RealSeizurePeriods", Group("timeStamps", Period("250", "300"), " startOffset=\"-60\""))),
+         "The seizure 190" + overlap + "190 300 in Patients config file patients.xml once the offsets of its group are "
+         "added overlaps the seizure 100 200 in Patients config file patients.xml!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
