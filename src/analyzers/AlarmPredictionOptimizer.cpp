@@ -1,7 +1,8 @@
 #include "analyzers/AlarmPredictionOptimizer.h"
 
 #include <cstddef>
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <vector>
 
 #include "base/Log.h"
@@ -19,7 +20,7 @@
 template <class S, class P>
 AlarmPredictionOptimizer<S, P>::AlarmPredictionOptimizer(const Patient& patient, PredictionResults<P>* results,
                                                          const std::string& alarmsFile)
-    : OnlinePredictionAnalyzer<S, P>(patient, results) {
+    : OnlinePredictionAnalyzer<S, P>(patient, results), m_alarmsFile(alarmsFile) {
     ReadAlarmsFile(alarmsFile, this->Source(), m_bTBlock.data);
 }
 
@@ -31,49 +32,16 @@ void AlarmPredictionOptimizer<S, P>::StartAnalysis() {
 template <class S, class P>
 void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
     PredictionResults<P>& results = *this->m_results;
-    // Feature by feature, with the lines of the files kept in spools; when they
-    // cannot be made, every feature is evaluated first and every booking kept.
-    const bool byFeature = !this->m_allFeaturesAtOnce && ResultSpool::OpenAll(m_spools);
+    const bool byFeature = !this->m_allFeaturesAtOnce;
+    if (byFeature)
+        for (auto& spool : m_spools) spool = std::make_unique<ResultSpool>();
     const std::size_t F = this->Source().featureSet.size();
-    OptimizerSteps steps;
-    steps.prepare = [&] {
-        results.Resize(static_cast<int>(F), static_cast<int>(project.SPHs.size()),
-                       static_cast<int>(project.SOPs.size()), static_cast<int>(project.FPRmaxs.size()),
-                       static_cast<int>(this->Source().thresholds.size()));
-        this->FindIIPandPS();
-        FillResults();
-        analyzeLog.log("Processing signals...");
-        // The first feature is replayed between the lines that frame the replay,
-        // so that a seizure out of order ends the log there as it would with
-        // every feature replayed at once.
-        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f) ReplayFeature(f);
-        analyzeLog.log("Finished categorization!");
-        for (std::size_t f = 0; f < F && (f == 0 || !byFeature); ++f)
-            this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
-    };
-    if (byFeature) {
-        steps.evaluateFeature = [this](int f) {
-            if (f == 0) return;
-            ReplayFeature(static_cast<std::size_t>(f));
-            this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
-        };
-        steps.releaseFeature = [this](int f) {
-            const std::size_t k = static_cast<std::size_t>(f);
-            for (bool withTimes : {false, true})
-                this->m_results->parameterSet.WriteTextLines(m_spools[withTimes]->Stream(), k, withTimes);
-            WriteFalseAlarmPeriods(m_spools[2]->Stream(), k);
-            ReleaseFeature(*this->m_results, k, true);
-            vec<AlarmList>().swap(m_bTBlock.data[k].times);
-        };
-    }
-    steps.namesFeatures = false;
     // The pruning keeps only false alarms in inter-ictal time; a run that finds
     // another has gone wrong somewhere and must not write results.
     std::vector<std::vector<PeriodLookup> > interIctal;  // [SPH][SOP], once the periods are final
-    steps.afterFeature = [&](int f) {
+    auto checkFalseAlarms = [&](std::size_t f) {
         if (interIctal.empty())
-            for (const auto& bySPH : results.interIctalPeriods)
-                interIctal.emplace_back(bySPH.begin(), bySPH.end());
+            for (const auto& bySPH : results.interIctalPeriods) interIctal.emplace_back(bySPH.begin(), bySPH.end());
         const auto& byFeature = results.parameterSet[f];
         for (std::size_t h = 0; h < byFeature.size(); ++h)
             for (std::size_t o = 0; o < byFeature[h].size(); ++o)
@@ -83,6 +51,41 @@ void AlarmPredictionOptimizer<S, P>::FinishAnalysis() {
                             analyzeLog.error("Incorrect alarm at " + ToString<long>(a) +
                                              " is not in an interIctalPeriod");
     };
+    // One feature at a time, its results follow its replay at once and its lines
+    // go to the spools, so that its bookings are freed before the next feature is
+    // replayed. Nothing of that logs: every feature's replay, with its warnings and
+    // an error that ends the run, stands between the two lines that frame it.
+    auto judgeFeature = [&](std::size_t f) {
+        this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
+        results.CalcFPRsTFWs(static_cast<int>(f));
+        results.CalcSensitivities(static_cast<int>(f));
+        checkFalseAlarms(f);
+        for (bool withTimes : {false, true})
+            m_spools[withTimes]->Add(
+                [&](std::ostream& lines) { results.parameterSet.WriteTextLines(lines, f, withTimes); });
+        m_spools[2]->Add([&](std::ostream& lines) { WriteFalseAlarmPeriods(lines, f); });
+        ReleaseFeature(results, f, true);
+        vec<AlarmList>().swap(m_bTBlock.data[f].times);
+    };
+    OptimizerSteps steps;
+    steps.prepare = [&] {
+        results.Resize(static_cast<int>(F), static_cast<int>(project.SPHs.size()),
+                       static_cast<int>(project.SOPs.size()), static_cast<int>(project.FPRmaxs.size()),
+                       static_cast<int>(this->Source().thresholds.size()));
+        this->FindIIPandPS();
+        FillResults();
+        analyzeLog.log("Processing signals...");
+        for (std::size_t f = 0; f < F; ++f) {
+            ReplayFeature(f);
+            if (byFeature) judgeFeature(f);
+        }
+        analyzeLog.log("Finished categorization!");
+        if (!byFeature)
+            for (std::size_t f = 0; f < F; ++f) this->RemoveUnpredictableSeizuresAndFalseFalseAlarms(f);
+    };
+    steps.judgedInPrepare = byFeature;
+    steps.namesFeatures = false;
+    steps.afterFeature = [&](int f) { checkFalseAlarms(static_cast<std::size_t>(f)); };
     steps.writeResults = [this](bool withTimes) { WriteResults(withTimes); };
     RunOptimizerPipeline(results, steps);
 }
@@ -120,6 +123,7 @@ void AlarmPredictionOptimizer<S, P>::ProcessSignals(std::size_t f) {
     // The alarms of each threshold that lie in the complete periods, shared by the
     // systems of every SPH and SOP; the others count nowhere.
     const std::size_t T = m_bTBlock.data[f].times.size();
+    const std::size_t lines = this->Source().thresholds.size();  // of the file per feature
     std::vector<std::vector<long> > replayed(T);
     for (std::size_t t = 0; t < T; ++t)
         for (long a : m_bTBlock.data[f].times[t])
@@ -143,6 +147,13 @@ void AlarmPredictionOptimizer<S, P>::ProcessSignals(std::size_t f) {
                     for (long a : replayed[t]) {
                         while (k < seizureCount && seizures[k].startTime < a && seizures[k].endTime <= E)
                             seizureStep();
+                        // The system passes over an alarm before its last one with a
+                        // warning; here the warning says where the alarm stands.
+                        if (a < system->GetLastAlarmTime()) {
+                            analyzeLog.warning("The alarm at " + ToString<long>(a) + " lies in the past! (alarms file " +
+                                               m_alarmsFile + ", line " + ToString(f * lines + t + 1) + ")");
+                            continue;
+                        }
                         system->SignalAlarm(a, -1);
                     }
                     while (k < seizureCount && seizures[k].endTime <= E) seizureStep();
@@ -166,18 +177,19 @@ void AlarmPredictionOptimizer<S, P>::WriteResults(bool withTimes) {
 
     const std::string falseAlarms = dir + "falseAlarmPeriods.txt";
     if (m_spools[2]) {
-        m_spools[2]->MoveTo(falseAlarms, IfNotOpened::Warn);
+        m_spools[2]->MoveTo(falseAlarms, IfNotWritten::Warn);
         return;
     }
-    std::ofstream file = OpenOutputFile(falseAlarms, IfNotOpened::Warn);
-    if (!file.is_open()) return;
-    for (std::size_t f = 0; f < results.parameterSet.size(); ++f) WriteFalseAlarmPeriods(file, f);
+    OutputFile file(falseAlarms, IfNotWritten::Warn);
+    if (!file.IsOpen()) return;
+    for (std::size_t f = 0; f < results.parameterSet.size(); ++f) WriteFalseAlarmPeriods(file.Stream(), f);
+    file.Close();
 }
 
 // Per SPH, SOP and threshold of feature f: the settings, then the window
 // "start-end;" of every false alarm.
 template <class S, class P>
-void AlarmPredictionOptimizer<S, P>::WriteFalseAlarmPeriods(std::ofstream& file, std::size_t f) {
+void AlarmPredictionOptimizer<S, P>::WriteFalseAlarmPeriods(std::ostream& file, std::size_t f) {
     const auto& byFeature = this->m_results->parameterSet[f];
     const DataSource& source = this->Source();
     for (std::size_t h = 0; h < byFeature.size(); ++h)

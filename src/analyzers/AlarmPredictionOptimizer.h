@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "analyzers/OnlinePredictionAnalyzer.h"
@@ -37,8 +37,10 @@ public:
 private:
     // ProcessSignals(f) into systems of feature f made for it and freed after it.
     void ReplayFeature(std::size_t f);
-    void WriteFalseAlarmPeriods(std::ofstream& file, std::size_t f);
+    void WriteFalseAlarmPeriods(std::ostream& file, std::size_t f);
 
+    // The alarms file, named in the warnings about its lines.
+    std::string m_alarmsFile;
     // The alarms of feature f and threshold t as the file lists them, in data[f].times[t].
     BreakthroughBlock m_bTBlock;
     // The lines of "parameters.txt", "parametersTimes.txt" and

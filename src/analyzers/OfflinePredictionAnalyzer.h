@@ -48,9 +48,9 @@ protected:
     // categorisation, per feature before its results, and the release of its
     // memory after them.
     void SetCategorizingSteps(OptimizerSteps& steps, std::function<void()> prepare);
-    // Every feature categorised before the results of the first, and every
-    // booking kept to the end: what comes out must not differ from the course one
-    // feature at a time, which tests compare.
+    // Set by tests only: every feature categorised before the results of the
+    // first, and every booking kept to the end. What comes out must not differ from
+    // the course one feature at a time, which the tests compare.
     bool m_allFeaturesAtOnce = false;
 
     // Shapes m_analysisTime like the entire set of the results' data source, with

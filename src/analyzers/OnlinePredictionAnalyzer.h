@@ -101,9 +101,10 @@ protected:
         steps.evaluateFeature = [this](int f) { EvaluateFeature(static_cast<std::size_t>(f)); };
         steps.releaseFeature = [this](int f) { ReleaseFeature(static_cast<std::size_t>(f)); };
     }
-    // Every feature evaluated before the results of the first, and every booking
-    // kept to the end: what comes out must not differ from the course one feature
-    // at a time, which tests compare.
+    // Set by tests only: every feature evaluated before the results of the first,
+    // every booking kept to the end and the result files written in one go. What
+    // comes out must not differ from the course one feature at a time, which the
+    // tests compare.
     bool m_allFeaturesAtOnce = false;
 
     // The replay hands the systems of one slot of the threshold dimension the

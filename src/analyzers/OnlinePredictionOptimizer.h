@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "analyzers/OnlinePredictionAnalyzer.h"
@@ -70,8 +70,6 @@ private:
     void WriteBreakthroughs(const std::string& filename);
     // "parameters.txt" and "parametersTimes.txt" take each feature's lines once it
     // is evaluated, so that its bookings need not wait for the end of the run.
-    // When no spool can be made, every booking is kept and the files written in
-    // one go.
     std::array<std::unique_ptr<ResultSpool>, 2> m_parameterSpools;
 };
 
@@ -118,14 +116,14 @@ template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::FinishAnalysis() {
     OptimizerSteps steps;
     steps.finishLine = m_lines.finish;
-    if (project.saveExhaustiveResults && !this->m_allFeaturesAtOnce && !ResultSpool::OpenAll(m_parameterSpools))
-        this->m_allFeaturesAtOnce = true;
     this->SetReplaySteps(steps);
-    if (steps.releaseFeature && m_parameterSpools[0]) {
+    if (project.saveExhaustiveResults && steps.releaseFeature) {
+        for (auto& spool : m_parameterSpools) spool = std::make_unique<ResultSpool>();
         steps.releaseFeature = [this, release = steps.releaseFeature](int f) {
             for (bool withTimes : {false, true})
-                this->m_results->parameterSet.WriteTextLines(m_parameterSpools[withTimes]->Stream(),
-                                                             static_cast<std::size_t>(f), withTimes);
+                m_parameterSpools[withTimes]->Add([&](std::ostream& lines) {
+                    this->m_results->parameterSet.WriteTextLines(lines, static_cast<std::size_t>(f), withTimes);
+                });
             release(f);
         };
     }
@@ -158,8 +156,9 @@ void OnlinePredictionOptimizer<S, P>::WriteResults(bool withTimes) {
 
 template <class S, class P>
 void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& filename) {
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Warn);
-    if (!file.is_open()) return;
+    OutputFile out(filename, IfNotWritten::Warn);
+    if (!out.IsOpen()) return;
+    std::ostream& file = out.Stream();
     const DataSource& source = this->Source();
     const std::size_t F = source.featureSet.size();
     const std::size_t T = source.thresholds.size();
@@ -177,4 +176,5 @@ void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& file
                 for (long time : b.data[f].times[t]) file << time << "\t";
             file << "\n";
         }
+    out.Close();
 }

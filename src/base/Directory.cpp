@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
-#include "base/Log.h"
 #include "base/helpers.h"
 
 namespace {
@@ -19,6 +19,19 @@ std::string LiteralPattern(const std::string& text) {
         escaped += c;
     }
     return escaped;
+}
+
+// The folders EnsureDirectory could not make, each with the system's reason, by
+// their normal form; making one later takes it off.
+std::map<std::string, std::string>& UnmadeFolders() {
+    static std::map<std::string, std::string> folders;
+    return folders;
+}
+
+std::string NormalFolder(const std::string& path) {
+    std::string normal = std::filesystem::path(replace(path, "\\", "/")).lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
 }
 
 }  // namespace
@@ -45,6 +58,20 @@ bool EnsureDirectory(std::string pathin) {
 
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec) analyzeLog.log(std::to_string(ec.value()));  // an error_code is set only when non-zero
+    // The first file written into the folder tells why it cannot be opened; a bare
+    // line here would come without the file it concerns.
+    if (ec)
+        UnmadeFolders()[NormalFolder(path)] = path + " could not be made: " + ec.message();
+    else if (!UnmadeFolders().empty())
+        UnmadeFolders().erase(NormalFolder(path));
     return true;
+}
+
+std::string FolderNotMade(const std::string& filename) {
+    if (UnmadeFolders().empty()) return "";
+    const std::string::size_type slash = replace(filename, "\\", "/").rfind('/');
+    if (slash == std::string::npos) return "";
+    const auto folder = UnmadeFolders().find(NormalFolder(filename.substr(0, slash)));
+    if (folder == UnmadeFolders().end()) return "";
+    return " The folder " + folder->second + ".";
 }

@@ -1,26 +1,91 @@
 #include "base/OutputFile.h"
 
-#include <cstdlib>
-#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
+#include "base/helpers.h"
 
-std::ofstream OpenOutputFile(const std::string& filename, IfNotOpened ifNotOpened, bool append) {
-    std::ofstream file(filename, std::ios::out | (append ? std::ios::app : std::ios::trunc));
-    if (file.is_open()) return file;
-    const std::string line = "File " + filename + " could not be opened for write access!";
-    switch (ifNotOpened) {
-        case IfNotOpened::Exit:
-            std::cout << line << std::endl;
-            std::cerr << line << std::endl;
-            std::exit(1);
-        case IfNotOpened::Error:
-            analyzeLog.error(line);
-        case IfNotOpened::Warn:
-            analyzeLog.warning(line);
+namespace {
+
+// The files of this run that could not be opened or written in full, in the order
+// they failed; a later complete write of the same file takes it off again. Never
+// destroyed: files that global objects hold are closed after main has returned.
+std::vector<std::string>& Unwritten() {
+    static auto* files = new std::vector<std::string>();
+    return *files;
+}
+
+// Only a plain file is removed: a name that leads to a device or a folder is the
+// user's, and never this run's result.
+bool RemovePlainFile(const std::string& filename) {
+    struct stat status{};
+    if (lstat(filename.c_str(), &status) != 0) return true;
+    if (!S_ISREG(status.st_mode)) return true;
+    return unlink(filename.c_str()) == 0;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string filename, IfNotWritten ifNotWritten, bool append, std::string notOpened)
+    : m_filename(std::move(filename)), m_ifNotWritten(ifNotWritten) {
+    m_file.open(m_filename, std::ios::out | (append ? std::ios::app : std::ios::trunc));
+    if (m_file.is_open()) return;
+    std::string message = notOpened.empty() ? "File " + m_filename + " could not be opened for write access!"
+                                            : std::move(notOpened);
+    // A file of an earlier run must not pass for this run's.
+    if (!append && !RemovePlainFile(m_filename)) message += " An older file of that name is left in its place.";
+    message += FolderNotMade(m_filename);
+    Failed(message);
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+void OutputFile::Flush() {
+    if (!m_file.is_open()) return;
+    m_file.flush();
+    if (m_file.fail()) Failed("File " + m_filename + " could not be written completely!");
+}
+
+void OutputFile::Close() {
+    if (!m_file.is_open()) return;
+    m_file.close();
+    if (m_file.fail()) {
+        Failed("File " + m_filename + " could not be written completely!");
+        return;
+    }
+    std::vector<std::string>& unwritten = Unwritten();
+    unwritten.erase(std::remove(unwritten.begin(), unwritten.end(), m_filename), unwritten.end());
+}
+
+void OutputFile::Failed(const std::string& message) {
+    if (m_file.is_open()) {
+        m_file.close();
+        // What it holds is only a part.
+        RemovePlainFile(m_filename);
+    }
+    std::vector<std::string>& unwritten = Unwritten();
+    if (std::find(unwritten.begin(), unwritten.end(), m_filename) == unwritten.end()) unwritten.push_back(m_filename);
+    switch (m_ifNotWritten) {
+        case IfNotWritten::Error:
+            analyzeLog.error(message);
+        case IfNotWritten::Warn:
+            analyzeLog.warning(message);
             break;
-        case IfNotOpened::Ignore:
+        case IfNotWritten::Quiet:
             break;
     }
-    return file;
+}
+
+void ReportUnwrittenFiles() {
+    const std::vector<std::string>& unwritten = Unwritten();
+    if (unwritten.empty()) return;
+    if (unwritten.size() == 1) analyzeLog.error("1 file could not be written in full: " + unwritten[0] + "!");
+    analyzeLog.error(ToString(unwritten.size()) + " files could not be written in full; the first is " +
+                     unwritten[0] + "!");
 }

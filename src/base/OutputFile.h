@@ -1,32 +1,68 @@
-// Every file the program writes is opened here. Files differ only in what one that
-// cannot be opened does to the run, and each such behaviour is written once.
+// Every file the program writes goes through OutputFile: it is opened, written and
+// closed here and checked after its last write, and a file that cannot be opened or
+// written in full is handled as its kind asks, each way written once. A file that
+// was not written is remembered, so that the run's exit status can tell
+// (ReportUnwrittenFiles).
 #pragma once
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
-enum class IfNotOpened {
-    // "File <name> could not be opened for write access!" on standard output and
-    // standard error, without the log's time and prefix, and exit status 1: the
-    // period lists of the patient loop.
-    Exit,
-    // The same line as an error of the log, which ends the run: the result files.
+enum class IfNotWritten {
+    // "File <name> could not be opened for write access!" or "File <name> could not
+    // be written completely!" as an error of the log, which ends the run: the result
+    // files and the period lists of the patient loop.
     Error,
-    // The same line as a warning of the log; the run goes on without the file: the
-    // files the analyzers write beside their results.
+    // The same line as a warning of the log; the run goes on without the file, so
+    // that the other results are still written, and ends with exit status 1 once
+    // every patient is done: the files the analyzers write beside their results.
     Warn,
-    // Nothing is reported and the run goes on without the file.
-    Ignore,
+    // Nothing is reported at the time; the end of the run counts the file like one
+    // with a warning.
+    Quiet,
 };
 
-// Opens filename for writing, replacing it or appending to it. A file that cannot
-// be opened is handled as ifNotOpened says; the stream that comes back then is
-// closed and takes nothing.
-std::ofstream OpenOutputFile(const std::string& filename, IfNotOpened ifNotOpened, bool append = false);
+class OutputFile {
+public:
+    // Opens filename for writing, replacing it or appending to it. With a
+    // notOpened message, that text is the error or warning for a file that cannot
+    // be opened. A file that cannot be opened takes nothing; a file of that name
+    // from before is removed, or, where that fails too, the message says it is left.
+    OutputFile(std::string filename, IfNotWritten ifNotWritten, bool append = false, std::string notOpened = "");
+    // Closes the file as Close does.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool IsOpen() const { return m_file.is_open(); }
+    std::ostream& Stream() { return m_file; }
+    const std::string& Name() const { return m_filename; }
+
+    // Hands everything written so far to the system and checks that it was taken:
+    // for a file that stays open between writes.
+    void Flush();
+    // Writes what is left and closes the file. One that could not take everything
+    // is removed (unless it is no plain file, such as a device) and handled as its
+    // kind asks. Closing again does nothing.
+    void Close();
+
+private:
+    void Failed(const std::string& message);
+
+    std::string m_filename;
+    IfNotWritten m_ifNotWritten;
+    std::ofstream m_file;
+};
+
+// After the last patient: a run in which a file could not be opened or written in
+// full ends here with an error naming how many files and the first of them.
+void ReportUnwrittenFiles();
 
 // Writes v with its output operator into filename, replacing or appending.
 template <class T>
 void ToFile(const T& v, std::string filename, bool append) {
-    std::ofstream out = OpenOutputFile(filename, IfNotOpened::Exit, append);
-    out << v;
+    OutputFile out(std::move(filename), IfNotWritten::Error, append);
+    out.Stream() << v;
+    out.Close();
 }

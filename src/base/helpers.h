@@ -78,4 +78,9 @@ inline std::string Int32Text(long long value) { return std::to_string(static_cas
 // --- folders -------------------------------------------------------------------
 
 vec<std::string> ListDirectory(std::string path, std::string wildcard, bool doSort);
+// Creates the folder with its parents; one that cannot be made is not reported here
+// but by the first file written into it (FolderNotMade).
 bool EnsureDirectory(std::string pathin);
+// For a file that could not be opened: " The folder <folder> could not be made:
+// <reason>." when EnsureDirectory could not make the file's folder, else empty.
+std::string FolderNotMade(const std::string& filename);

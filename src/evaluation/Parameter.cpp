@@ -96,9 +96,9 @@ void Parameter::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<TimePer
     KeepFlagged(incorrects, incorrectsAndCombDiffs, keep);
 }
 
-void Parameter::ExtraDataLine(ParameterSetType, size_t, std::ofstream&) {}
+void Parameter::ExtraDataLine(ParameterSetType, size_t, std::ostream&) {}
 
-void Parameter::TimesString(std::ofstream& file) {
+void Parameter::TimesString(std::ostream& file) {
     for (const AlarmList* list : {&corrects, &incorrects, &correctsAndCombDiffs, &incorrectsAndCombDiffs}) {
         file << "\t";
         WriteAlarmList(file, *list);

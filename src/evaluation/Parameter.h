@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <ctime>
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "base/Period.h"
@@ -52,9 +52,9 @@ public:
     virtual void RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<TimePeriod>& predictableSeizures,
                                                                 const vec<TimePeriod>& unpredictableSeizures,
                                                                 const vec<TimePeriod>& interIctalTimes);
-    virtual void ExtraDataLine(ParameterSetType type, size_t num, std::ofstream& file);
+    virtual void ExtraDataLine(ParameterSetType type, size_t num, std::ostream& file);
     // The four alarm lists, each led by a tab; no line end.
-    virtual void TimesString(std::ofstream& file);
+    virtual void TimesString(std::ostream& file);
 
     std::string feature;
     time_t SOP;

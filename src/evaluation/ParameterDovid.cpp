@@ -56,7 +56,7 @@ void ParameterDovid::RemoveUnpredictableSeizuresAndFalseFalseAlarms(const vec<Ti
 }
 
 namespace {
-void WriteProlongedChainEnds(std::ofstream& file, const AlarmList& alarms, const AlarmList& chainEnds) {
+void WriteProlongedChainEnds(std::ostream& file, const AlarmList& alarms, const AlarmList& chainEnds) {
     bool any = false;
     for (size_t i = 0; i < chainEnds.size(); ++i) {
         if (chainEnds[i] == alarms[i]) continue;
@@ -67,7 +67,7 @@ void WriteProlongedChainEnds(std::ofstream& file, const AlarmList& alarms, const
 }
 }  // namespace
 
-void ParameterDovid::ExtraDataLine(ParameterSetType type, size_t num, std::ofstream& file) {
+void ParameterDovid::ExtraDataLine(ParameterSetType type, size_t num, std::ostream& file) {
     if (type != BestFeaturesSet) return;
     file << SPH << "\t" << SOP << "\t" << FPRmax << "\t";
     if (num == 0) {

@@ -26,7 +26,7 @@ public:
                                                         const vec<TimePeriod>& interIctalTimes) override;
     // Only for the best-features set: SPH, SOP, FPRmax and the chain ends of the
     // prolonged correct and false alarms.
-    void ExtraDataLine(ParameterSetType type, size_t num, std::ofstream& file) override;
+    void ExtraDataLine(ParameterSetType type, size_t num, std::ostream& file) override;
 
     AlarmList connectedCorrects;
     AlarmList connectedIncorrects;

@@ -19,11 +19,6 @@ std::string EscapeXml(const std::string& text) {
     return out;
 }
 
-void CloseResultFile(std::ofstream& file, const std::string& filename) {
-    file.close();
-    if (file.fail()) analyzeLog.error("File " + filename + " could not be written completely!");
-}
-
 namespace {
 
 [[noreturn]] void CannotReadResultFile(const std::string& filename) {

@@ -20,10 +20,6 @@
 // Escapes the characters that would break XML text or a quoted attribute value.
 std::string EscapeXml(const std::string& text);
 
-// Ends the run when a result file could not be written completely (a full disk,
-// say), so that a truncated file is never left behind as if it were a result.
-void CloseResultFile(std::ofstream& file, const std::string& filename);
-
 // Ends the run when a stored result file cannot be opened for reading.
 void CheckResultFileReadable(const std::string& filename);
 
@@ -80,7 +76,7 @@ public:
     void SaveResultsToTextFile(const std::string& filename, bool withTimes);
     // The lines of the parameters of feature f as SaveResultsToTextFile writes
     // them; a file that gets every feature's lines in order is that file.
-    void WriteTextLines(std::ofstream& file, size_t f, bool withTimes);
+    void WriteTextLines(std::ostream& file, size_t f, bool withTimes);
     void LoadResultsFromTextFile(const std::string& filename);
     void SaveResultsToXMLFile(const std::string& filename, bool withTimes);
     void WriteExtraData(const std::string& dir);
@@ -96,13 +92,13 @@ private:
 
 template <class P>
 void ParameterSet<P>::SaveResultsToTextFile(const std::string& filename, bool withTimes) {
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
-    for (size_t f = 0; f < this->size(); ++f) WriteTextLines(file, f, withTimes);
-    CloseResultFile(file, filename);
+    OutputFile file(filename, IfNotWritten::Error);
+    for (size_t f = 0; f < this->size(); ++f) WriteTextLines(file.Stream(), f, withTimes);
+    file.Close();
 }
 
 template <class P>
-void ParameterSet<P>::WriteTextLines(std::ofstream& file, size_t f, bool withTimes) {
+void ParameterSet<P>::WriteTextLines(std::ostream& file, size_t f, bool withTimes) {
     const bool byTFW = project.constraintType == constrainTFW;
     file << std::left;
     auto write = [&](P* p) {
@@ -164,7 +160,8 @@ void ParameterSet<P>::LoadResultsFromTextFile(const std::string& filename) {
 
 template <class P>
 void ParameterSet<P>::SaveResultsToXMLFile(const std::string& filename, bool withTimes) {
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Error);
+    OutputFile out(filename, IfNotWritten::Error);
+    std::ostream& file = out.Stream();
     file << "<?xml version=\"1.0\"?>\n<PredictionResults>\n";
     ForEach([&](P* p) {
         file << "<PredictionResult SPH=\"" << p->SPH << "\" SOP=\"" << p->SOP << "\" FPRmax=\"" << p->FPRmax
@@ -188,7 +185,7 @@ void ParameterSet<P>::SaveResultsToXMLFile(const std::string& filename, bool wit
         file << "</PredictionResult>\n";
     });
     file << "</PredictionResults>\n";
-    CloseResultFile(file, filename);
+    out.Close();
 }
 
 template <class P>
@@ -196,7 +193,9 @@ void ParameterSet<P>::WriteExtraData(const std::string& dir) {
     if (!P::ShouldWriteExtraData(type)) return;
     for (size_t n = 0; n < P::ExtraDataFiles; ++n) {
         const std::string filename = dir + P::ExtraDataFileNames[n] + TypeName(type) + ".txt";
-        std::ofstream file = OpenOutputFile(filename, IfNotOpened::Ignore);
-        ForEach([&](P* p) { p->ExtraDataLine(type, n, file); });
+        OutputFile file(filename, IfNotWritten::Quiet);
+        if (!file.IsOpen()) continue;
+        ForEach([&](P* p) { p->ExtraDataLine(type, n, file.Stream()); });
+        file.Close();
     }
 }

@@ -1,7 +1,7 @@
 #include "evaluation/PeriodFiles.h"
 
 #include <cstddef>
-#include <fstream>
+#include <ostream>
 
 #include "base/OutputFile.h"
 #include "base/Period.h"
@@ -10,19 +10,22 @@
 namespace {
 
 void WritePeriodList(const std::string& filename, const vec<TimePeriod>& periods) {
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Warn);
-    file << periods;
+    OutputFile file(filename, IfNotWritten::Warn);
+    file.Stream() << periods;
+    file.Close();
 }
 
 void WritePeriodTable(const std::string& filename, const vec<vec<vec<TimePeriod> > >& table) {
-    std::ofstream file = OpenOutputFile(filename, IfNotOpened::Warn);
-    if (!file.is_open()) return;
+    OutputFile out(filename, IfNotWritten::Warn);
+    if (!out.IsOpen()) return;
+    std::ostream& file = out.Stream();
     for (std::size_t h = 0; h < project.SPHs.size(); ++h)
         for (std::size_t o = 0; o < project.SOPs.size(); ++o) {
             file << project.SPHs[h] << "\t" << project.SOPs[o] << "\t";
             for (const TimePeriod& p : table[h][o]) file << p.startTime << "-" << p.endTime << ";";
             file << "\n";
         }
+    out.Close();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The period files that the analyzers write beside their results. They serve the
-// reader of the results, not the run: one that cannot be opened is reported and the
-// run goes on without it.
+// reader of the results, not the run: one that cannot be opened or written in full
+// is reported and the run goes on without it, to end with exit status 1.
 #pragma once
 
 #include <string>

@@ -233,7 +233,7 @@ MedianSmoother::MedianSmoother(time_t windowLengthInSec, bool shouldWriteToFile,
       m_outputDir(outputDir) {}
 
 MedianSmoother::~MedianSmoother() {
-    for (std::ofstream* f : m_files) delete f;
+    for (OutputFile* f : m_files) delete f;
 }
 
 bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, DataBlock& lastDataBlock, DataBlock& result,
@@ -344,11 +344,11 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
     for (std::uint32_t f = 0; f < columns; ++f) {
         if (fileNames[f] != m_currentFilenames[f]) {
             delete m_files[f];
-            m_files[f] = new std::ofstream(fileNames[f], std::ios::out | std::ios::trunc);
+            m_files[f] = new OutputFile(fileNames[f], IfNotWritten::Error, false,
+                                        "Could not open " + fileNames[f] + " for writing!");
             m_currentFilenames[f] = fileNames[f];
-            if (!m_files[f]->is_open()) analyzeLog.error("Could not open " + fileNames[f] + " for writing!");
         }
-        std::ofstream& os = *m_files[f];
+        OutputFile& file = *m_files[f];
         const vec<double>& values = db.data[f];
         text.resize(values.size() * kLineRoom);
         char* p = text.data();
@@ -360,9 +360,10 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
             p = std::to_chars(p, line + kLineRoom - 1, values[i], std::chars_format::general, 6).ptr;
             *p++ = '\n';
         }
-        os.write(text.data(), p - text.data());
+        file.Stream().write(text.data(), p - text.data());
         // Once per block rather than per line: a block is written whole before the call
-        // returns, so a run that ends through an error loses nothing either way.
-        os.flush();
+        // returns, so a run that ends through an error loses nothing either way. A
+        // block the file could not take ends the run here.
+        file.Flush();
     }
 }

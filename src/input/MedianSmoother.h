@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "base/OutputFile.h"
 #include "input/DataProcessor.h"
 #include "base/helpers/svector.h"
 
@@ -23,7 +23,7 @@ public:
     time_t m_iWindowLengthInSec;
     bool m_shouldWriteToFile;
     vec<std::string> m_currentFilenames;
-    vec<std::ofstream*> m_files;
+    vec<OutputFile*> m_files;
     const std::string m_fileExtension;
     const std::string m_outputDir;
 

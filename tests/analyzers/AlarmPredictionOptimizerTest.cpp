@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analyzers/AlarmPredictionOptimizer.h"
+#include "support/ChildProcess.h"
 #include "support/ConfigFiles.h"
 #include "support/LogMessages.h"
 #include "support/ScratchDir.h"
@@ -115,6 +118,40 @@ TEST_F(AlarmReplay, EvaluatesEveryCombinationAndWritesTheEntireSetAndTheFalseAla
     EXPECT_EQ(written, (std::set<std::string>{"alarms", "parameters.txt", "parametersTimes.txt",
                                               "falseAlarmPeriods.txt", "interIctalPeriods.txt", "usedSeizures.txt",
                                               "realSeizures.txt", "includePeriods.txt", "excludePeriods.txt"}));
+}
+
+// Every feature is replayed between the lines that frame the replay, and an alarm
+// before the last one is passed over with a warning that names its line: feature
+// f, threshold t is line f * 2 + t + 1 here.
+TEST_F(AlarmReplay, EveryFeatureWarnsOfAlarmsInThePastBeforeTheCategorizationEndsNamingTheLine) {
+    results.completePeriods = {{1000, 1990}};
+    const std::string inOrder = "f1\t2.5\t1100\t\nf1\t5\t\nf2\t2.5\t\nf2\t5\t1500\t1600\t\n";
+    const std::string pastAlarms = "f1\t2.5\t1100\t1050\t\nf1\t5\t\nf2\t2.5\t\nf2\t5\t1500\t1400\t1600\t\n";
+    std::string written[2];
+    std::vector<std::string> log;
+    for (const std::string* text : {&inOrder, &pastAlarms}) {
+        const std::string alarms = WriteAlarms(*text);
+        const ChildResult run = RunInChild([&] {
+            AlarmPredictionOptimizer<PredictionSystem, Parameter> a(patient, &results, alarms);
+            a.FinishAnalysis();
+        });
+        ASSERT_EQ(run.status, 0) << run.err;
+        written[text == &pastAlarms] = Read("parametersTimes.txt") + Read("falseAlarmPeriods.txt");
+        log = LogMessages(run.out);
+    }
+    // The alarms in the past change nothing.
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_NE(written[1].find("\t1500;1600\t"), std::string::npos) << written[1];
+    const std::string file = scratch.File("alarms/pat1.alarms");
+    const std::vector<std::string> expected = {
+        "Processing signals...",
+        "WARNING: The alarm at 1050 lies in the past! (alarms file " + file + ", line 1)",
+        "WARNING: The alarm at 1400 lies in the past! (alarms file " + file + ", line 4)",
+        "Finished categorization!",
+    };
+    const auto from = std::find(log.begin(), log.end(), expected[0]);
+    ASSERT_NE(from, log.end());
+    EXPECT_EQ(std::vector<std::string>(from, from + std::min<std::ptrdiff_t>(4, log.end() - from)), expected);
 }
 
 TEST_F(AlarmReplay, AFalseAlarmWindowFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {

@@ -3,8 +3,10 @@
 // be what evaluating all features first and keeping every booking gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -21,6 +23,7 @@
 #include "evaluation/ParameterDovid.h"
 #include "evaluation/PredictionSystemDovid.h"
 #include "evaluation/PredictionSystemQuandel.h"
+#include "evaluation/ResultSpool.h"
 #include "support/ChildProcess.h"
 #include "support/LogMessages.h"
 #include "support/OfflineProject.h"
@@ -73,7 +76,8 @@ struct RandomProject {
     vec<TimePeriod> completePeriods;
 
     // An alarms file of the project's features and thresholds: rising times in
-    // and around the blocks.
+    // and around the blocks, now and then one out of order, which the replay
+    // passes over with a warning.
     std::string alarms;
 
     RandomProject(unsigned seed, bool offline) {
@@ -120,8 +124,10 @@ struct RandomProject {
         for (const std::string& name : names)
             for (double threshold : thresholds) {
                 alarms += name + "\t" + std::to_string(threshold) + "\t";
-                for (time_t a = 900 + 10 * pick(0, 30); a < start + 200; a += 10 * pick(1, 30))
+                for (time_t a = 900 + 10 * pick(0, 30); a < start + 200; a += 10 * pick(1, 30)) {
                     alarms += std::to_string(a) + "\t";
+                    if (pick(0, 5) == 0) alarms += std::to_string(a - 10 * pick(1, 20)) + "\t";
+                }
                 alarms += "\n";
             }
         patient.includePeriods = {TimePeriod(1000, start)};
@@ -134,14 +140,21 @@ struct Outcome {
     std::map<std::string, std::string> files;
 };
 
+// Where the lines of the result files wait: TMPDIR as it is, no temporary folder,
+// or one with no more room than this many bytes.
+struct TemporaryFolder {
+    const char* tmpdir = nullptr;
+    std::uint64_t room = std::numeric_limits<std::uint64_t>::max();
+};
+
 // One run of the analyzer that make() creates on the project, in a child.
-// With tmpdir, the child's TMPDIR.
 template <class Make>
-Outcome RunOnce(const RandomProject& p, Make make, const char* tmpdir = nullptr) {
+Outcome RunOnce(const RandomProject& p, Make make, TemporaryFolder temporary = {}) {
     ScratchDir dir;
     Outcome outcome;
     outcome.run = RunInChild([&] {
-        if (tmpdir != nullptr) setenv("TMPDIR", tmpdir, 1);
+        if (temporary.tmpdir != nullptr) setenv("TMPDIR", temporary.tmpdir, 1);
+        ResultSpool::LimitTemporaryRoom(temporary.room);
         Patient patient = p.patient;
         auto results = make(patient, dir.Dir());
         results.first->StartAnalysis();
@@ -228,15 +241,32 @@ TEST_F(FeatureByFeature, OnlineOptimizersWriteAndLogWhatEvaluatingAllFeaturesAtO
     EXPECT_GE(exhaustive, 10);
 }
 
+// The number of warnings about an alarm out of order in a line of the alarms file
+// after the first feature's.
+int PastAlarmsOfLaterFeatures(const std::string& log) {
+    const std::size_t firstFeatureLines = project.dataSources[0].thresholds.size();
+    int count = 0;
+    for (const std::string& message : LogMessages(log)) {
+        const std::string::size_type at = message.rfind(", line ");
+        if (message.find(" lies in the past! (alarms file ") != std::string::npos && at != std::string::npos &&
+            std::stoul(message.substr(at + 7)) > firstFeatureLines)
+            ++count;
+    }
+    return count;
+}
+
 TEST_F(FeatureByFeature, AlarmTestingWritesAndLogsWhatReplayingAllFeaturesAtOnceDoes) {
-    int completed = 0;
+    int completed = 0, laterFeatureWarned = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         const RandomProject p(seed, true);
         const Outcome byFeature = RunOnce(p, Alarm(false, p.alarms));
         ExpectSame(byFeature, RunOnce(p, Alarm(true, p.alarms)), "seed " + std::to_string(seed));
         completed += byFeature.run.status == 0;
+        laterFeatureWarned += PastAlarmsOfLaterFeatures(byFeature.run.out) > 0;
     }
     EXPECT_GE(completed, 30);
+    // The order of the log is worth comparing only if later features warn.
+    EXPECT_GE(laterFeatureWarned, 10);
 }
 
 // Two data sources analysed as a combined type analyses them, one after the
@@ -320,15 +350,31 @@ TEST_F(FeatureByFeature, TheCombinedStepOnKeptResultsIsWhatItIsWithAllFeaturesEv
     EXPECT_GE(combinedFiles, 30);
 }
 
-TEST_F(FeatureByFeature, WithoutATemporaryFolderEveryBookingIsKeptForTheParameterFiles) {
-    for (unsigned seed = 1; seed <= 5; ++seed) {
+// Without a temporary folder, or with one that is full from the start or fills up
+// on the way, the lines of the result files wait in memory: the files are those of
+// a run with room.
+TEST_F(FeatureByFeature, ATemporaryFolderThatIsMissingOrFillsUpLosesNoLine) {
+    int spilled = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         const RandomProject p(seed, false);
         project.saveExhaustiveResults = true;
-        const Outcome kept = RunOnce(p, Online<PredictionSystem, Parameter>(false), "/nonexistent-calvorin-folder");
-        EXPECT_EQ(kept.run.status, 0) << kept.run.err;
-        EXPECT_EQ(kept.files.count("parametersTimes.txt"), 1u);
-        ExpectSame(kept, RunOnce(p, Online<PredictionSystem, Parameter>(true)), "seed " + std::to_string(seed));
+        const std::string what = "seed " + std::to_string(seed);
+        const Outcome online = RunOnce(p, Online<PredictionSystem, Parameter>(false));
+        const Outcome alarm = RunOnce(p, Alarm(false, p.alarms));
+        ASSERT_EQ(online.run.status, 0) << what << online.run.err;
+        ASSERT_EQ(online.files.count("parametersTimes.txt"), 1u) << what;
+        // Room for none, for about half the lines and for all but the last few.
+        const std::uint64_t lines = online.files.at("parameters.txt").size() +
+                                    online.files.at("parametersTimes.txt").size();
+        for (const TemporaryFolder temporary : {TemporaryFolder{"/nonexistent-calvorin-folder"}, TemporaryFolder{nullptr, 0},
+                                                TemporaryFolder{nullptr, lines / 2}, TemporaryFolder{nullptr, lines - 40}}) {
+            const std::string where = what + ", room " + std::to_string(temporary.room);
+            ExpectSame(RunOnce(p, Online<PredictionSystem, Parameter>(false), temporary), online, where + ", online");
+            ExpectSame(RunOnce(p, Alarm(false, p.alarms), temporary), alarm, where + ", alarm testing");
+        }
+        spilled += lines > 80;
     }
+    EXPECT_GE(spilled, 4);
 }
 
 TEST_F(FeatureByFeature, OfflineOptimizerWritesAndLogsWhatCategorizingAllFeaturesAtOnceDoes) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <regex>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,16 +112,44 @@ TEST_F(DirectoryTest, EnsureCreatesFoldersWithTheirParents) {
     EXPECT_FALSE(fs::exists(root + "/with"));
 }
 
-TEST_F(DirectoryTest, EnsureLogsANumberWhenTheFolderCannotBeMade) {
+// A folder that cannot be made is not reported by itself: the first file that
+// cannot be opened in it names the folder and the system's reason.
+TEST_F(DirectoryTest, AFolderThatCannotBeMadeIsExplainedForTheFilesInIt) {
     Touch("file");
-    for (const std::string target : {"/file/sub", "/file"}) {
-        auto r = RunInChild([&] { std::exit(EnsureDirectory(root + target) ? 0 : 2); });
-        EXPECT_EQ(r.status, 0) << target;
-        EXPECT_TRUE(std::regex_match(r.out, std::regex(R"(\d\d/\d\d/\d{4}/\d\d:\d\d:\d\d \S+ -?[1-9]\d*\n)")))
-            << target << ": " << r.out;
-        EXPECT_EQ(r.err, "") << target;
+    const std::string longName(300, 'n');
+    struct Case {
+        std::string folder;  // as given
+        std::string shown;   // as the message names it
+        int reason;
+    };
+    const Case cases[] = {
+        {root + "/file/sub/", root + "/file/sub", ENOTDIR},
+        {root + "\\file", root + "/file", ENOTDIR},  // a file, not a folder
+        {root + "/" + longName + "/x", root + "/" + longName + "/x", ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        const std::string file = c.shown + "/periodsToUse.txt";
+        auto r = RunInChild([&] {
+            EnsureDirectory(c.folder);
+            std::cout << FolderNotMade(file) << "|" << FolderNotMade(c.shown + "x/periodsToUse.txt") << "|"
+                      << FolderNotMade(root + "/other.txt");
+        });
+        EXPECT_EQ(r.status, 0) << c.folder;
+        EXPECT_EQ(r.out, " The folder " + c.shown + " could not be made: " + std::strerror(c.reason) + ".||")
+            << c.folder;
+        EXPECT_EQ(r.err, "") << c.folder;
     }
     EXPECT_TRUE(fs::is_regular_file(root + "/file"));
+
+    // Once the folder is made after all, its files need no explanation.
+    Touch("later");
+    auto r = RunInChild([&] {
+        EnsureDirectory(root + "/later/sub");
+        fs::remove(root + "/later");
+        EnsureDirectory(root + "/later/sub/");
+        std::cout << FolderNotMade(root + "/later/sub/f.txt");
+    });
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/OutputFile.h"
 #include "base/Period.h"
 #include "support/ChildProcess.h"
+#include "support/LogMessages.h"
 #include "support/Periods.h"
 #include "support/ScratchDir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
     ScratchDir scratch;
@@ -24,30 +32,135 @@ TEST(ToFile, AppendsOrReplacesAndCreatesTheFile) {
     EXPECT_EQ(ScratchDir::Read(file), "");
 }
 
-TEST(ToFile, AFileThatCannotBeOpenedEndsTheRun) {
+TEST(ToFile, AFileThatCannotBeOpenedOrWrittenEndsTheRunThroughTheLog) {
     ScratchDir scratch;
-    const std::string file = scratch.File("missing/periods.txt");
-    auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), file, false); });
-    ExpectError(r, "File " + file + " could not be opened for write access!", Shown::BareOnBoth);
+    const std::string missing = scratch.File("missing/periods.txt");
+    auto r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), missing, false); });
+    ExpectEnded(r, 1, "ERROR", "File " + missing + " could not be opened for write access!", Shown::AloneOnBoth);
+
+    const std::string full = scratch.File("full.txt");
+    fs::create_symlink("/dev/full", full);
+    r = RunInChild([&] { ToFile(ToPeriods({{1, 2}}), full, false); });
+    ExpectEnded(r, 1, "ERROR", "File " + full + " could not be written completely!", Shown::AloneOnBoth);
+    EXPECT_TRUE(fs::is_symlink(full));  // a device is never removed
 }
 
-TEST(OpenOutputFile, AFileThatCannotBeOpenedEndsTheRunOrIsReportedOrIsLeftOut) {
+// What each kind of file does when it cannot be opened (its folder is missing) or
+// written in full (it leads to /dev/full), and what the end of the run says then.
+TEST(OutputFile, AFileNotWrittenIsReportedAsItsKindAsksAndEndsTheRunWithExitStatusOne) {
     ScratchDir scratch;
-    const std::string file = scratch.File("missing/f.txt");
-    const std::string line = "File " + file + " could not be opened for write access!";
-    for (IfNotOpened ifNotOpened : {IfNotOpened::Error, IfNotOpened::Warn, IfNotOpened::Ignore}) {
+    const std::string missing = scratch.File("missing/f.txt");
+    const std::string full = scratch.File("full.txt");
+    fs::create_symlink("/dev/full", full);
+    const std::string notOpened = "File " + missing + " could not be opened for write access!";
+    const std::string notWritten = "File " + full + " could not be written completely!";
+    struct Case {
+        IfNotWritten kind;
+        std::string file;
+        std::string firstLine;  // of an error or a warning at the time; "" for none
+    };
+    const Case cases[] = {
+        {IfNotWritten::Error, missing, notOpened},
+        {IfNotWritten::Error, full, notWritten},
+        {IfNotWritten::Warn, missing, notOpened},
+        {IfNotWritten::Warn, full, notWritten},
+        {IfNotWritten::Quiet, missing, ""},
+        {IfNotWritten::Quiet, full, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.kind)) + " " + c.file;
         const ChildResult r = RunInChild([&] {
-            std::ofstream out = OpenOutputFile(file, ifNotOpened);
-            out << "goes nowhere";
+            OutputFile out(c.file, c.kind);
+            out.Stream() << "some lines\n";
+            out.Close();
+            ReportUnwrittenFiles();
         });
-        if (ifNotOpened == IfNotOpened::Error) ExpectEnded(r, 1, "ERROR", line, Shown::AloneOnBoth);
-        if (ifNotOpened == IfNotOpened::Warn) ExpectEnded(r, 0, "WARNING", line, Shown::AloneOnBoth);
-        if (ifNotOpened == IfNotOpened::Ignore) {
-            EXPECT_EQ(r.status, 0);
-            EXPECT_EQ(r.out + r.err, "");
-        }
+        EXPECT_EQ(r.status, 1) << what;
+        std::vector<std::string> expected;
+        if (c.kind == IfNotWritten::Warn) expected.push_back("WARNING: " + c.firstLine);
+        expected.push_back("ERROR: " + (c.kind == IfNotWritten::Error
+                                            ? c.firstLine
+                                            : "1 file could not be written in full: " + c.file + "!"));
+        EXPECT_EQ(LogMessages(r.err), expected) << what;
+        EXPECT_EQ(LogMessages(r.out), expected) << what;
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch.File("missing")));
+    EXPECT_FALSE(fs::exists(scratch.File("missing")));
+}
+
+TEST(OutputFile, TheEndOfTheRunCountsEveryFileOnceAndForgetsOneWrittenLater) {
+    ScratchDir scratch;
+    const std::string a = scratch.File("a/none.txt"), b = scratch.File("b/none.txt");
+    const ChildResult two = RunInChild([&] {
+        for (const std::string* name : {&b, &a, &b}) OutputFile(*name, IfNotWritten::Quiet);
+        ReportUnwrittenFiles();
+    });
+    ExpectEnded(two, 1, "ERROR", "2 files could not be written in full; the first is " + b + "!", Shown::AloneOnBoth);
+
+    const ChildResult one = RunInChild([&] {
+        for (const std::string* name : {&b, &a}) OutputFile(*name, IfNotWritten::Quiet);
+        fs::create_directories(scratch.File("b"));
+        OutputFile(b, IfNotWritten::Quiet).Close();  // written after all
+        ReportUnwrittenFiles();
+    });
+    ExpectEnded(one, 1, "ERROR", "1 file could not be written in full: " + a + "!", Shown::AloneOnBoth);
+
+    const ChildResult none = RunInChild([&] {
+        OutputFile(scratch.File("fine.txt"), IfNotWritten::Warn).Stream() << "x";
+        ReportUnwrittenFiles();
+    });
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out + none.err, "");
+    EXPECT_EQ(ScratchDir::Read(scratch.File("fine.txt")), "x");  // closed by its destructor
+}
+
+// A file of an earlier run that cannot be replaced must not stay as if this run
+// had written it, nor may a plain file that took only part of its lines.
+TEST(OutputFile, AnOldFileThatCannotBeReplacedAndAPartlyWrittenFileAreRemoved) {
+    ScratchDir scratch;
+    const std::string old = scratch.File("old.txt");
+    ScratchDir::Write(old, "from an earlier run\n");
+    const ChildResult r = RunInChild([&] {
+        // No file can be opened any more.
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_NOFILE, &none);
+        OutputFile(old, IfNotWritten::Warn).Stream() << "this run\n";
+    });
+    ExpectEnded(r, 0, "WARNING", "File " + old + " could not be opened for write access!", Shown::AloneOnBoth);
+    EXPECT_FALSE(fs::exists(old));
+
+    const std::string part = scratch.File("part.txt");
+    const ChildResult p = RunInChild([&] {
+        // A file may not grow beyond 4 bytes, as on a disk that is full; the
+        // child's own output needs more, so the limit goes before the report.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{4, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        OutputFile out(part, IfNotWritten::Quiet);
+        out.Stream() << "more than four bytes\n";
+        out.Flush();
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ReportUnwrittenFiles();
+    });
+    ExpectEnded(p, 1, "ERROR", "1 file could not be written in full: " + part + "!", Shown::AloneOnBoth);
+    EXPECT_FALSE(fs::exists(part));
+}
+
+TEST(OutputFile, AnOldFileThatCannotBeRemovedIsNamedInTheMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    ScratchDir scratch;
+    const std::string locked = scratch.File("locked");
+    const std::string old = locked + "/old.txt";
+    ScratchDir::Write(old, "from an earlier run\n");
+    fs::permissions(old, fs::perms::owner_read);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const ChildResult r = RunInChild([&] { OutputFile(old, IfNotWritten::Warn); });
+    fs::permissions(locked, fs::perms::owner_all);
+    ExpectEnded(r, 0, "WARNING",
+                "File " + old + " could not be opened for write access! An older file of that name is left in its place.",
+                Shown::AloneOnBoth);
+    EXPECT_EQ(ScratchDir::Read(old), "from an earlier run\n");
 }
 
 }  // namespace
