@@ -4,53 +4,17 @@
 // without changing any result.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/DemoCopy.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A copy of examples/demo inside a scratch folder, run from that folder as the demo's
-// relative paths expect.
-class DemoCopy {
-public:
-    DemoCopy() {
-        fs::create_directories(Folder());
-        for (const char* part : {"project.xml", "features.xml", "patients.xml", "info", "features"})
-            fs::copy(fs::path(CALVORIN_SOURCE_DIR) / "examples/demo" / part, Folder() / part,
-                     fs::copy_options::recursive);
-    }
-
-    fs::path Folder() const { return fs::path(m_dir.Path()) / "examples/demo"; }
-    std::string File(const std::string& name) const { return (Folder() / name).string(); }
-    // The file's name as calvorin prints it: the project folder as given, then the name.
-    static std::string Shown(const std::string& name) { return "examples/demo/" + name; }
-
-    // Rewrites the whole file.
-    void Rewrite(const std::string& name, std::string (*rewrite)(const std::string&)) const {
-        ScratchDir::Write(File(name), rewrite(ScratchDir::Read(File(name))));
-    }
-
-    // Replaces the one occurrence of `from` in the file.
-    void Edit(const std::string& name, const std::string& from, const std::string& to) const {
-        std::string text = ScratchDir::Read(File(name));
-        const std::string::size_type at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " in " << name;
-        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from << " twice in " << name;
-        ScratchDir::Write(File(name), text.replace(at, from.size(), to));
-    }
-
-    ChildResult Run() const { return RunProgram({CALVORIN_EXE, "examples/demo"}, m_dir.Path(), 120); }
-
-private:
-    ScratchDir m_dir;
-};
 
 struct Mistake {
     const char* name;
@@ -249,16 +213,8 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
     const ChildResult r = demo.Run();
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.status, m.status) << r.err;
-    // Each message stands on standard error in this order, each line after the log's
-    // time and prefix.
-    std::string::size_type at = 0;
-    for (std::string::size_type from = 0; from < m.message.size();) {
-        const std::string::size_type end = m.message.find('\n', from) + 1;
-        const std::string line = m.message.substr(from, end - from);
-        at = r.err.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "expected:\n" << line << "in this order on standard error:\n" << r.err;
-        from = end;
-    }
+    // Each message stands on standard error in this order.
+    ExpectLinesInOrder(r.err, m.message);
     if (m.sameResults) {
         EXPECT_EQ(r.err, "");
         ExpectSameResults(PlainRun(), demo);
@@ -270,17 +226,7 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheDemo, MistypedInput, ::testing::ValuesIn(kMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) {
-                             // "a value missing" becomes AValueMissing.
-                             std::string name;
-                             bool wordStart = true;
-                             for (char c : std::string(info.param.name)) {
-                                 const unsigned char u = static_cast<unsigned char>(c);
-                                 if (std::isalnum(u)) name += wordStart ? static_cast<char>(std::toupper(u)) : c;
-                                 wordStart = !std::isalnum(u);
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Mistake>& info) { return CaseName(info.param.name); });
 
 // Names the program passes over, and a value left alone at the end of a periods file,
 // change nothing the run writes.
