@@ -113,21 +113,10 @@ TEST(OutputFile, TheEndOfTheRunCountsEveryFileOnceAndForgetsOneWrittenLater) {
     EXPECT_EQ(ScratchDir::Read(scratch.File("fine.txt")), "x");  // closed by its destructor
 }
 
-// A file of an earlier run that cannot be replaced must not stay as if this run
-// had written it, nor may a plain file that took only part of its lines.
-TEST(OutputFile, AnOldFileThatCannotBeReplacedAndAPartlyWrittenFileAreRemoved) {
+// A plain file that took only part of its lines must not stay as if it were
+// complete. (An older file that cannot be replaced: tests/run/WriteFailureTest.cpp.)
+TEST(OutputFile, APartlyWrittenFileIsRemoved) {
     ScratchDir scratch;
-    const std::string old = scratch.File("old.txt");
-    ScratchDir::Write(old, "from an earlier run\n");
-    const ChildResult r = RunInChild([&] {
-        // No file can be opened any more.
-        const rlimit none{0, 0};
-        setrlimit(RLIMIT_NOFILE, &none);
-        OutputFile(old, IfNotWritten::Warn).Stream() << "this run\n";
-    });
-    ExpectEnded(r, 0, "WARNING", "File " + old + " could not be opened for write access!", Shown::AloneOnBoth);
-    EXPECT_FALSE(fs::exists(old));
-
     const std::string part = scratch.File("part.txt");
     const ChildResult p = RunInChild([&] {
         // A file may not grow beyond 4 bytes, as on a disk that is full; the
