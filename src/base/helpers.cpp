@@ -70,12 +70,93 @@ double Apply(char op, double left, double right) {
     }
 }
 
-}  // namespace
+constexpr std::size_t kReadInFull = std::string::npos;
+
+bool IsOperator(char c) { return c == '/' || c == '*' || c == ' ' || c == '+'; }
+bool IsUnit(char c) { return c == 's' || c == 'm' || c == 'h' || c == 'd'; }
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-'; }
+bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == ' '; }
+
+// Where the reading of StringToDouble stops in a non-empty text: kReadInFull when it
+// takes every character, 0 when it takes none.
+std::size_t NumberStop(std::string_view text) {
+    std::istringstream is{std::string(text)};
+    double value;
+    is >> value;
+    if (is.fail()) return 0;
+    if (is.eof()) return kReadInFull;
+    return static_cast<std::size_t>(is.tellg());
+}
+
+// Where the reading of one item by Interpret (or, for durations, by InterpretTime)
+// stops before its end: kReadInFull when every character takes part in the value.
+// Each operand must be read in full, '*' and '/' need an operand on both sides, the
+// number of a unit letter stands right in front of it, and at least one number must
+// be there. Empty operands next to a blank or '+' count as 0, as the rules read them:
+// "30 m" (a unit letter after a blank) is 30 seconds.
+std::size_t UnreadAt(std::string_view text, bool duration) {
+    bool anyNumber = false;
+    std::size_t start = 0;  // of the operand being scanned
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || IsOperator(text[i])) {
+            if (i > start) {
+                const std::size_t stop = NumberStop(text.substr(start, i - start));
+                if (stop != kReadInFull) return start + stop;
+                anyNumber = true;
+            }
+            if (i < text.size() && (text[i] == '*' || text[i] == '/') &&
+                (i == 0 || IsOperator(text[i - 1]) || i + 1 == text.size() || IsOperator(text[i + 1])))
+                return i;
+            start = i + 1;
+        } else if (duration && IsUnit(text[i])) {
+            std::size_t run = i;
+            while (run > start && IsNumberChar(text[run - 1])) --run;
+            for (std::size_t k = start; k < run; ++k)
+                if (!IsSpace(text[k])) return k;
+            if (run < i) {
+                const std::size_t stop = NumberStop(text.substr(run, i - run));
+                if (stop != kReadInFull) return run + stop;
+                anyNumber = true;
+            } else if (i == 0 || text[i - 1] != ' ') {
+                return i;
+            }
+            start = i + 1;
+        }
+    }
+    return anyNumber ? kReadInFull : 0;
+}
+
+const char* const kNumberForm =
+    "a number is written like 12, -0.5 or 2.5e-3, without a unit, and may be an expression such as 2*1.5 "
+    "worked out from left to right";
+const char* const kDurationForm =
+    "a duration is a number of seconds or a number directly followed by one of the units s, m, h or d, and may "
+    "be an expression such as 1h30m or 2*1h";
+const char* const kListForm =
+    "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
+
+// `part` names the item within the setting's text, empty when the item is the whole text.
+[[noreturn]] void RejectUnread(const std::string& setting, const std::string& text, const std::string& part,
+                               const std::string& item, std::size_t stop, bool duration, bool list) {
+    std::string message = "The setting " + setting + " is \"" + text + "\"";
+    message += part.empty() ? ", which" : ": " + part + " \"" + item + "\"";
+    if (stop == 0)
+        message += duration ? " is not a duration" : " is not a number";
+    else
+        message += " is read only up to \"" + item.substr(0, stop) + "\", \"" + item.substr(stop) + "\" is left over";
+    analyzeLog.error(message + " (" + (duration ? kDurationForm : kNumberForm) + (list ? kListForm : "") + ")!");
+}
+
+void CheckReadInFull(const std::string& setting, const std::string& text, const std::string& part,
+                     const std::string& item, bool duration, bool list) {
+    const std::size_t stop = UnreadAt(item, duration);
+    if (stop != kReadInFull) RejectUnread(setting, text, item == text ? "" : part, item, stop, duration, list);
+}
 
 // Strictly left to right and without precedence. Walking the operators forwards
 // gives the same value as splitting at the rightmost one and recursing on the
 // left part, without a recursion as deep as the text has operators.
-double Interpret(std::string str) {
+double Evaluate(const std::string& str) {
     if (str.empty()) return 0.0;
     std::string::size_type op = str.find_first_of(kOperators);
     if (op == std::string::npos) return StringToDouble(str);
@@ -97,6 +178,13 @@ double Interpret(std::string str) {
         op = next;
     }
     return value;
+}
+
+}  // namespace
+
+double Interpret(std::string str, const std::string& setting) {
+    if (!setting.empty() && !str.empty()) CheckReadInFull(setting, str, "", str, false, false);
+    return Evaluate(str);
 }
 
 double ReadAndConsumeLastDouble(std::string& str) {
@@ -128,9 +216,7 @@ long UnitFactor(char unit) {
     }
 }
 
-}  // namespace
-
-time_t InterpretTime(std::string str) {
+time_t EvaluateDuration(std::string str) {
     static const char* const units = "smhd";
     for (const char* u = units; *u; ++u) str = replace(str, std::string(1, *u), std::string(1, *u) + "+");
 
@@ -142,7 +228,14 @@ time_t InterpretTime(std::string str) {
         const double number = ReadAndConsumeLastDouble(head);
         str = head + PlainDecimal(number * static_cast<double>(factor)) + tail;
     }
-    return TruncateToward<time_t>(Interpret(str));
+    return TruncateToward<time_t>(Evaluate(str));
+}
+
+}  // namespace
+
+time_t InterpretTime(std::string str, const std::string& setting) {
+    if (!setting.empty() && !str.empty()) CheckReadInFull(setting, str, "", str, true, false);
+    return EvaluateDuration(str);
 }
 
 namespace {
@@ -173,25 +266,36 @@ bool SplitRange(const std::string& str, std::string parts[3]) {
                      std::to_string(kMostRangeItems) + "!");
 }
 
+// The items of a list; read for a setting, each must be read in full.
 template <class T, class ReadItem>
-vec<T> ReadItems(const std::string& str, ReadItem readItem) {
+vec<T> ReadItems(const std::string& str, const std::string& setting, bool duration, ReadItem readItem) {
     vec<T> result;
     std::istringstream is(str);
     std::string piece;
-    while (is >> piece) result.push_back(readItem(piece));
+    while (is >> piece) {
+        if (!setting.empty()) CheckReadInFull(setting, str, "its item", piece, duration, true);
+        result.push_back(readItem(piece));
+    }
     return result;
+}
+
+void CheckRangeParts(const std::string& setting, const std::string& str, const std::string parts[3], bool duration) {
+    if (setting.empty()) return;
+    const char* const names[] = {"the range's first value", "the range's step", "the range's last value"};
+    for (int k = 0; k < 3; ++k) CheckReadInFull(setting, str, names[k], parts[k], duration, true);
 }
 
 }  // namespace
 
 vec<double> ReadDoubleVector(std::string str, const std::string& setting) {
     std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<double>(str, Interpret);
+    if (!SplitRange(str, parts)) return ReadItems<double>(str, setting, false, Evaluate);
+    CheckRangeParts(setting, str, parts, false);
 
     constexpr double tolerance = 1e-8;
-    const double first = Interpret(parts[0]);
-    const double step = Interpret(parts[1]);
-    const double last = Interpret(parts[2]);
+    const double first = Evaluate(parts[0]);
+    const double step = Evaluate(parts[1]);
+    const double last = Evaluate(parts[2]);
     // The running sum may take one item more or less than this, never a million more.
     const double steps = (last + tolerance - first) / step;
     if (step > 0 && steps >= static_cast<double>(kMostRangeItems))
@@ -208,11 +312,12 @@ vec<double> ReadDoubleVector(std::string str, const std::string& setting) {
 
 vec<long> ReadTimeVector(std::string str, const std::string& setting) {
     std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<long>(str, InterpretTime);
+    if (!SplitRange(str, parts)) return ReadItems<long>(str, setting, true, EvaluateDuration);
+    CheckRangeParts(setting, str, parts, true);
 
-    const long first = InterpretTime(parts[0]);
-    const long step = InterpretTime(parts[1]);
-    const long last = InterpretTime(parts[2]);
+    const long first = EvaluateDuration(parts[0]);
+    const long step = EvaluateDuration(parts[1]);
+    const long last = EvaluateDuration(parts[2]);
     if (step > 0 && first <= last) {
         // The span of two longs fits an unsigned long even when their difference would not fit a long.
         const unsigned long steps = (static_cast<unsigned long>(last) - static_cast<unsigned long>(first)) /
@@ -232,10 +337,11 @@ vec<long> ReadTimeVector(std::string str, const std::string& setting) {
     return result;
 }
 
-time_t StringToTime(std::string timeStr) {
+time_t StringToTime(std::string timeStr, const std::string& file) {
     if (timeStr.size() != 19 || timeStr[2] != '/' || timeStr[5] != '/' || timeStr[10] != '/' ||
         timeStr[13] != ':' || timeStr[16] != ':')
-        analyzeLog.error("The time \"" + timeStr + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!");
+        analyzeLog.error("The time \"" + timeStr + "\"" + (file.empty() ? "" : " in " + file) +
+                         " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!");
 
     struct tm local{};
     local.tm_mday = StringToInt(timeStr.substr(0, 2));
@@ -246,6 +352,19 @@ time_t StringToTime(std::string timeStr) {
     local.tm_sec = StringToInt(timeStr.substr(17, 2));
     local.tm_isdst = -1;  // the library decides from the date
     return mktime(&local);
+}
+
+int StringToInt(std::string str, const std::string& setting) {
+    const std::string text = trim(str);
+    long long value = 0;
+    if (text.empty()) return 0;
+    if (!ReadWholeNumber(text, value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        analyzeLog.error("The setting " + setting + " is \"" + str + "\", which is not a whole number from " +
+                         std::to_string(std::numeric_limits<int>::min()) + " to " +
+                         std::to_string(std::numeric_limits<int>::max()) +
+                         " (digits with an optional sign, such as -300, without a unit)!");
+    return static_cast<int>(value);
 }
 
 std::string operator+(std::string str, int i) { return str + ToString(i); }

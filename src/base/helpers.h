@@ -20,15 +20,23 @@ std::string trim(const std::string& source, const char* delims = " \t\r\n");
 std::string replace(std::string s, const std::string& find_what, const std::string& replace_with);
 int StringToInt(std::string str);
 double StringToDouble(std::string str);
-double Interpret(std::string str);
 double ReadAndConsumeLastDouble(std::string& str);
-time_t InterpretTime(std::string str);
-// `setting` names where the list comes from (for example "SOPs" in a file) in the
-// error that ends the run when a range would hold more items than any list needs.
+// `setting` names where the text comes from (for example "SOPs" in a file). Read for
+// a setting, every item must be read in full: an item that holds no number, or text
+// that the reading stops before (a comma, a unit where none is read, a unit in upper
+// case), ends the run with an error naming the setting and the item; an empty text
+// is a setting not given and reads as 0 or as an empty list. Without a setting
+// reading stops at the first character that cannot go on and the rest is ignored.
+double Interpret(std::string str, const std::string& setting = "");
+time_t InterpretTime(std::string str, const std::string& setting = "");
+// For a whole number such as an offset: digits with an optional sign, within int.
+int StringToInt(std::string str, const std::string& setting);
+// Also names the setting when a range would hold more items than any list needs.
 vec<double> ReadDoubleVector(std::string str, const std::string& setting = "");
 vec<long> ReadTimeVector(std::string str, const std::string& setting = "");
 constexpr long long kMostRangeItems = 1000000;
-time_t StringToTime(std::string timeStr);
+// `file` is named in the error that a text of another form ends the run with.
+time_t StringToTime(std::string timeStr, const std::string& file = "");
 // A whole number written as an optional sign and decimal digits, nothing else.
 // Beyond the range of long long, value holds the nearest end of the range, so that
 // each reader decides whether such a number is an error or a far-off value.

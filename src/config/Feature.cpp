@@ -4,10 +4,11 @@
 #include "config/ConfigurationNames.h"
 #include "base/helpers.h"
 
-Feature::Feature(xml::Reader& reader, int) {
+Feature::Feature(xml::Reader& reader, int, const std::string& where) {
     if (xml::Name(reader) != InFeatures("Feature")) return;
-    m_iColumnsBefore =
-        TruncateToward<int>(Interpret(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore")))));
+    m_iColumnsBefore = TruncateToward<int>(
+        Interpret(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore"))),
+                  where.empty() ? "" : "\"columnsBefore\" in " + where));
     while (xml::Advance(reader) && xml::Name(reader) != InFeatures("Feature")) {
         const std::string name = xml::Name(reader);
         if (name == InFeatures("Abbreviation") || name == InFeatures("FileExtension"))

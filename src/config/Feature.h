@@ -11,7 +11,9 @@ class Feature {
 public:
     Feature() = default;
     // Reads a "Feature" element; leaves the reader on its end tag. nr has no effect.
-    Feature(xml::Reader& reader, int nr);
+    // `where` names the file and the definition for the messages on its numbers
+    // ("f.xml of the data source type \"EEG\""); with none, they are read leniently.
+    Feature(xml::Reader& reader, int nr, const std::string& where = "");
     virtual ~Feature() = default;
 
     const std::string& getFileExtension() const { return m_sFileExtension; }

@@ -133,7 +133,7 @@ void CheckDuration(time_t value, const std::string& text, const std::string& set
 }
 
 time_t ReadDuration(const std::string& text, const std::string& setting) {
-    const time_t value = InterpretTime(text);
+    const time_t value = InterpretTime(text, setting);
     CheckDuration(value, text, setting);
     return value;
 }
@@ -144,14 +144,26 @@ vec<long> ReadDurations(const std::string& text, const std::string& setting) {
     return values;
 }
 
+// "0/0" gives a NaN whose sign the stream would show.
+std::string NonFinite(double value) { return std::isnan(value) ? "nan" : ToString(value); }
+
 // A threshold or limit of "1/0" compares with nothing the way it was meant to.
 vec<double> ReadFiniteValues(const std::string& text, const std::string& setting) {
     vec<double> values = ReadDoubleVector(text, setting);
     for (double v : values)
         if (!std::isfinite(v))
-            analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + ToString(v) +
+            analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + NonFinite(v) +
                              ": thresholds and constraint values must be finite numbers!");
     return values;
+}
+
+// A limit that is not a number would let every value through the range test.
+double ReadValueLimit(const std::string& text, const std::string& setting) {
+    const double value = Interpret(text, setting);
+    if (!std::isfinite(value))
+        analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + NonFinite(value) +
+                         ": the limits of the values must be finite numbers!");
+    return value;
 }
 
 void ReadDataSource(xml::Reader& reader, const std::string& projectFile) {
@@ -384,10 +396,14 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             // The first node of any kind whose type matches holds the definition.
             while (xml::Attribute(reader, InFeatures("DataSource", "type")) != ds.type)
                 if (!xml::Advance(reader)) break;
-            ds.maxValue = Interpret(trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue"))));
-            ds.minValue = Interpret(trim(xml::Attribute(reader, InFeatures("DataSource", "minValue"))));
+            const std::string ofType = " of the data source type \"" + ds.type + "\"";
+            ds.maxValue = ReadValueLimit(trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue"))),
+                                         Setting("maxValue", file) + ofType);
+            ds.minValue = ReadValueLimit(trim(xml::Attribute(reader, InFeatures("DataSource", "minValue"))),
+                                         Setting("minValue", file) + ofType);
             while (xml::Advance(reader) && xml::Name(reader) != InFeatures("DataSource")) {
-                if (xml::Name(reader) == InFeatures("Feature")) ds.featureSet.push_back(Feature(reader, featuresRead++));
+                if (xml::Name(reader) == InFeatures("Feature"))
+                    ds.featureSet.push_back(Feature(reader, featuresRead++, file + ofType));
             }
             // A file that is cut short or broken behind the definition used still ends the run.
             while (xml::Advance(reader)) {

@@ -104,8 +104,11 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
     while (xml::Advance(reader) && xml::Name(reader) != container) {
         if (xml::Name(reader) != InPatients("Periods")) continue;
         const std::string format = xml::Attribute(reader, InPatients("Periods", "format"));
-        const int startOffset = StringToInt(xml::Attribute(reader, InPatients("Periods", "startOffset")));
-        const int endOffset = StringToInt(xml::Attribute(reader, InPatients("Periods", "endOffset")));
+        const std::string ofGroup = " of a <Periods> group in " + m_sPatientsFile;
+        const int startOffset =
+            StringToInt(xml::Attribute(reader, InPatients("Periods", "startOffset")), "\"startOffset\"" + ofGroup);
+        const int endOffset =
+            StringToInt(xml::Attribute(reader, InPatients("Periods", "endOffset")), "\"endOffset\"" + ofGroup);
         vec<TimePeriod> group;
         std::string source = "Patients config file " + m_sPatientsFile;
         if (format == "timeStrings") {
@@ -178,8 +181,8 @@ void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::strin
 }
 
 void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString) {
-    auto convert = [asString](const std::string& text) -> time_t {
-        return asString ? StringToTime(text) : StringToInt(text);
+    auto convert = [asString, this](const std::string& text) -> time_t {
+        return asString ? StringToTime(text, m_sPatientsFile) : StringToInt(text);
     };
     // One node, the white space, stands before each Period start tag and before
     // the Periods end tag.

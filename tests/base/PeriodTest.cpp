@@ -181,7 +181,7 @@ TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
         is >> p;
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ERROR: The time \"7200\" should be formatted like \"DD/MM/YY hh:mm:ss\"!\n"),
+    EXPECT_NE(r.err.find("ERROR: The time \"7200\" should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!\n"),
               std::string::npos)
         << r.err;
 }

@@ -229,7 +229,7 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.Path()))),
          "Periods file " + dir.Path() + " could not be read!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
-         "The time \"1/1/2010 00:00:00\" should be formatted like \"DD/MM/YY hh:mm:ss\"!"},
+         "The time \"1/1/2010 00:00:00\" in patients.xml should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("swapped")))),
          "Periods file " + dir.File("swapped") + inverted + ": 300 250!"},
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("short"), " endOffset=\"-101\""))),

@@ -220,6 +220,96 @@ TEST(ReadTimeVector, ReadsDurationsOrARangeOfWholeSeconds) {
     }
 }
 
+template <class T>
+std::vector<T> AsVector(const vec<T>& v) {
+    return std::vector<T>(v.begin(), v.end());
+}
+
+// Read for a setting, what the rules read in full gives the same value as before;
+// an empty text is a setting not given.
+TEST(ReadForASetting, WhatIsReadInFullKeepsItsValue) {
+    const std::string setting = "\"S\" in p/project.xml";
+    const std::string numbers[] = {"2.5", "1e6", "1+2*3", "-0.5", "5+-3", ".5", "5.", "10/4", "2 3", "1 + 2",
+                                   "0.5*4", "+5", "1e-3", "8/2/2", ""};
+    for (const std::string& text : numbers) EXPECT_EQ(Interpret(text, setting), Interpret(text)) << text;
+    const std::string durations[] = {"90", "10m", "1h30m", "1.5h", "14d", "1h-30m", "2*1h", "1h*2", "1h/2",
+                                     "30 m", "10m 5m", "1h 30 m", "1.5s1.5s", "-1.9", "1e3d", "0.5m", ""};
+    for (const std::string& text : durations) EXPECT_EQ(InterpretTime(text, setting), InterpretTime(text)) << text;
+    const std::string doubleLists[] = {"0.03 0.15", "1.6 2 2.4", "0:0.5:2", " 1+1\t2*3\r\n4 ", "2*0:1+1:2 2", "5:1:1"};
+    for (const std::string& text : doubleLists)
+        EXPECT_EQ(AsVector(ReadDoubleVector(text, setting)), AsVector(ReadDoubleVector(text))) << text;
+    const std::string timeLists[] = {"1m 5m", "10m:10m:30m", "0:10m:1h", "1h 2h", "90 1.5m", "1h30m\n2*1h"};
+    for (const std::string& text : timeLists)
+        EXPECT_EQ(AsVector(ReadTimeVector(text, setting)), AsVector(ReadTimeVector(text))) << text;
+    EXPECT_EQ(StringToInt(" -300 ", setting), -300);
+    EXPECT_EQ(StringToInt("+600", setting), 600);
+    EXPECT_EQ(StringToInt("", setting), 0);
+}
+
+// An item whose reading stops before its end, or that holds no number, ends the run
+// with the setting, its text and the item; the lenient readers took these as other
+// values without a word ("14,16" as 14, "1H" as 1 second, "M" as 0).
+TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
+    const std::string setting = "\"S\" in p/project.xml";
+    const std::string number =
+        "a number is written like 12, -0.5 or 2.5e-3, without a unit, and may be an expression such as 2*1.5 worked "
+        "out from left to right";
+    const std::string duration =
+        "a duration is a number of seconds or a number directly followed by one of the units s, m, h or d, and may "
+        "be an expression such as 1h30m or 2*1h";
+    const std::string list =
+        "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
+    enum Reader { Number, Duration, Numbers, Durations };
+    struct Case {
+        Reader reader;
+        std::string text;
+        std::string problem;  // what follows "The setting S is "<text>""
+    };
+    const Case cases[] = {
+        {Numbers, "14,16,18,20", ", which is read only up to \"14\", \",16,18,20\" is left over (" + number + list},
+        {Numbers, "1h 3h", ": its item \"1h\" is read only up to \"1\", \"h\" is left over (" + number + list},
+        {Numbers, "1:2", ", which is read only up to \"1\", \":2\" is left over (" + number + list},
+        {Numbers, "1:2:3:4", ", which is read only up to \"1\", \":2:3:4\" is left over (" + number + list},
+        {Numbers, "0.1 abc", ": its item \"abc\" is not a number (" + number + list},
+        {Numbers, "1::5", ": the range's step \"\" is not a number (" + number + list},
+        {Durations, "2m,10m", ", which is read only up to \"2m\", \",10m\" is left over (" + duration + list},
+        {Durations, "30 M 1H", ": its item \"M\" is not a duration (" + duration + list},
+        {Durations, "30 1H", ": its item \"1H\" is read only up to \"1\", \"H\" is left over (" + duration + list},
+        {Durations, "30 m", ": its item \"m\" is not a duration (" + duration + list},  // two items in a list
+        {Durations, "0:10M:1h", ": the range's step \"10M\" is read only up to \"10\", \"M\" is left over (" + duration + list},
+        {Duration, "30 M", ", which is read only up to \"30 \", \"M\" is left over (" + duration},
+        {Duration, "10-5m", ", which is read only up to \"10\", \"-5m\" is left over (" + duration},
+        {Duration, "1hm", ", which is read only up to \"1h\", \"m\" is left over (" + duration},
+        {Duration, "m30", ", which is not a duration (" + duration},
+        {Number, "5-3", ", which is read only up to \"5\", \"-3\" is left over (" + number},
+        {Number, "1e+06", ", which is not a number (" + number},
+        {Number, "2 * 3", ", which is read only up to \"2 \", \"* 3\" is left over (" + number},
+        {Number, "2*", ", which is read only up to \"2\", \"*\" is left over (" + number},
+        {Number, "*5", ", which is not a number (" + number},
+        {Number, "1e400", ", which is not a number (" + number},
+        {Number, "+", ", which is not a number (" + number},
+        {Number, "1,5", ", which is read only up to \"1\", \",5\" is left over (" + number},
+    };
+    for (const Case& c : cases) {
+        auto r = RunInChild([&] {
+            switch (c.reader) {
+                case Number: Interpret(c.text, setting); break;
+                case Duration: InterpretTime(c.text, setting); break;
+                case Numbers: ReadDoubleVector(c.text, setting); break;
+                case Durations: ReadTimeVector(c.text, setting); break;
+            }
+        });
+        ExpectError(r, "The setting " + setting + " is \"" + c.text + "\"" + c.problem + ")!", Shown::AloneOnBoth);
+    }
+    for (const std::string text : {"5m", "1.5", "2147483648", "-", "3 4"}) {
+        auto r = RunInChild([&] { StringToInt(text, setting); });
+        ExpectError(r, "The setting " + setting + " is \"" + text +
+                           "\", which is not a whole number from -2147483648 to 2147483647 (digits with an optional "
+                           "sign, such as -300, without a unit)!",
+                    Shown::AloneOnBoth);
+    }
+}
+
 std::string RangeMessage(const std::string& text) {
     return "The range \"" + text +
            "\" never reaches its end: its step must be positive and large enough to change each value!";
@@ -312,9 +402,12 @@ TEST(StringToTime, AMalformedTextEndsTheRun) {
     };
     for (const auto& text : texts) {
         auto r = RunInChild([&] { StringToTime(text); });
-        ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YY hh:mm:ss\"!",
+        ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!",
                     Shown::AloneOnBoth);
     }
+    auto r = RunInChild([] { StringToTime("1/1/2010 00:00:00", "p/patients.xml"); });
+    ExpectError(r, "The time \"1/1/2010 00:00:00\" in p/patients.xml should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!",
+                Shown::AloneOnBoth);
 }
 
 TEST(ByteOrderMark, IsPassedOverAtTheStartOnly) {
