@@ -8,21 +8,42 @@
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
 #include "base/TimeBounds.h"
+#include "base/helpers.h"
 #include "base/helpers/FeatureLine.h"
 
 namespace {
 
-// A time stamp beyond what a recording can have counts as none.
-bool ReadLineTime(std::string_view line, time_t& time) {
-    const char* p = line.data();
-    return featureline::ReadWholeNumber(p, p + line.size(), time) && IsTimeStamp(time);
+bool IsBlank(std::string_view line) {
+    for (char c : line)
+        if (!featureline::IsSpace(c)) return false;
+    return true;
 }
 
-// The time stamp of the last line that starts with one, searching back from
-// the end of the file; false when no line does. Empty lines, and a last line
-// of blanks or a lone carriage return, are passed over.
-bool FindLastTime(std::ifstream& in, std::streamoff size, time_t& time) {
+// What the end search passed over, for the warning.
+struct PassedOver {
+    long lines = 0;
+    std::string last;  // the text of the file's last line that was passed over
+};
+
+// The time of the last line at or after `from` that holds a complete sample (a time
+// stamp, the columns before the value and the value) later than `first`, searching
+// back from the end of the file; false when no line does. Blank lines are passed over
+// silently, any other line counts in `passed`.
+bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int before, time_t first, time_t& end,
+             PassedOver& passed) {
     constexpr std::streamoff kChunk = 4096;
+    auto isEnd = [&](std::string_view line) {
+        if (IsBlank(line)) return false;
+        time_t t;
+        double value;
+        if (featureline::ReadFeatureLine(line, before, t, value) == featureline::LineStatus::Ok && IsTimeStamp(t) &&
+            t > first) {
+            end = t;
+            return true;
+        }
+        if (passed.lines++ == 0) passed.last = std::string(line);
+        return false;
+    };
     std::string held;         // the file's bytes from pos on, up to the lines already searched
     std::streamoff pos = size;
     std::size_t lineEnd = 0;  // held[0, lineEnd) is not searched yet
@@ -30,12 +51,11 @@ bool FindLastTime(std::ifstream& in, std::streamoff size, time_t& time) {
         while (lineEnd > 0) {
             const std::size_t nl = held.rfind('\n', lineEnd - 1);
             if (nl == std::string::npos) break;
-            const std::string_view line(held.data() + nl + 1, lineEnd - nl - 1);
-            if (!line.empty() && ReadLineTime(line, time)) return true;
+            if (isEnd(std::string_view(held.data() + nl + 1, lineEnd - nl - 1))) return true;
             lineEnd = nl;
         }
-        if (pos == 0) return lineEnd > 0 && ReadLineTime(std::string_view(held.data(), lineEnd), time);
-        const std::streamoff n = std::min(kChunk, pos);
+        if (pos <= from) return lineEnd > 0 && isEnd(std::string_view(held.data(), lineEnd));
+        const std::streamoff n = std::min(kChunk, pos - from);
         pos -= n;
         std::string chunk(static_cast<std::size_t>(n), '\0');
         in.clear();
@@ -47,10 +67,19 @@ bool FindLastTime(std::ifstream& in, std::streamoff size, time_t& time) {
     }
 }
 
+// A line in a message: the start of a long one, without a carriage return.
+std::string Shown(std::string line) {
+    constexpr std::size_t kShown = 80;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.size() > kShown ? line.substr(0, kShown) + "..." : line;
+}
+
 }  // namespace
 
 FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSource(source) {
-    const std::size_t features = project.dataSources[source].featureSet.size();
+    const vec<Feature>& featureSet = project.dataSources[source].featureSet;
+    const std::size_t features = featureSet.size();
+    const int before = featureSet.empty() ? 0 : featureSet[0].getColumnsBefore();
     time_t lastAcceptedEnd = 0;
     for (const vec<std::string>& group : filenames) {
         const std::string& path = group[0];
@@ -64,11 +93,13 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         FeatureFile ff;
         time_t first = 0;
         time_t second = 0;
+        SkipByteOrderMark(in);
         in >> first;
         in.ignore(999999, '\n');
+        const std::streamoff secondLine = in.tellg();
         in >> second;
         if (in.fail() || !IsTimeStamp(first) || !IsTimeStamp(second)) {
-            analyzeLog.warning("It was not possible to read enough information of file" + path + "!");
+            analyzeLog.warning("It was not possible to read enough information of file " + path + "!");
             // Without a sample distance the recording can be neither read nor smoothed.
             analyzeLog.warning("Skipping the recording of file " + path + " because its sample distance is unknown!");
             continue;
@@ -79,11 +110,26 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         ff.sampleDistance = static_cast<time_t>(step);
         if (step - 1 > 14399ULL)
             analyzeLog.error("The time distance between the samples in file " + path +
-                             " seams to be wrong - please have a look at the file format!");
+                             " seems to be wrong - please have a look at the file format!");
 
+        // A line added at the end by hand (a time before the first, the first time again,
+        // a time without a value) must not decide where the recording ends: the reader
+        // would find no data in it, or only its first sample.
         time_t last = 0;
-        if (!FindLastTime(in, size, last)) {
-            analyzeLog.warning("No line of file " + path + " starts with a time stamp - skipping it!");
+        PassedOver passed;
+        const bool found = FindEnd(in, secondLine, size, before, first, last, passed);
+        if (passed.lines > 0)
+            analyzeLog.warning("File " + path + " ends with " +
+                               (passed.lines == 1 ? std::string("a line that is not a complete sample")
+                                                  : std::to_string(passed.lines) +
+                                                        " lines that are not complete samples") +
+                               " later than its first (" + std::to_string(first) + "), " +
+                               (passed.lines == 1 ? "\"" : "the last of them \"") + Shown(passed.last) +
+                               "\": passed over" +
+                               (found ? ", the recording ends at " + std::to_string(last) + "!" : "!"));
+        if (!found) {
+            analyzeLog.warning("No line of file " + path +
+                               " after its first is a complete sample later than the first - skipping it!");
             continue;
         }
         ff.period.endTime = last;

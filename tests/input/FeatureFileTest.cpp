@@ -54,9 +54,7 @@ TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
         {"largest sample distance", "0 1\n14400 2\n28800 3\n", 0, 28800, 14400},
         {"smallest sample distance", "7 1\n8 2\n", 7, 8, 1},
         {"long file", big, 5000, 9000, 20},
-        // A time stamp no recording can have (beyond 0 ... 2^40 s) counts as none.
-        {"last line far in the past", "1000 1\n1010 2\n1020 3\n-9223372036854775808 4\n", 1000, 1020, 10},
-        {"last line far in the future", "1000 1\n1010 2\n1020 3\n1099511627777 4\n", 1000, 1020, 10},
+        {"byte order mark", "\xEF\xBB\xBF" "1000 1\n1010 2\n1020 3\n", 1000, 1020, 10},
     };
     for (const Case& c : cases) {
         const std::string path = Write("rec.ft", c.text);
@@ -85,7 +83,7 @@ TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
         ASSERT_EQ(files.m_featureFiles.size(), 1u) << text;
         EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
         EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
-        EXPECT_NE(log.Err().find("WARNING: It was not possible to read enough information of file" + bad + "!\n"),
+        EXPECT_NE(log.Err().find("WARNING: It was not possible to read enough information of file " + bad + "!\n"),
                   std::string::npos)
             << log.Err();
         EXPECT_NE(log.Err().find("WARNING: Skipping the recording of file " + bad +
@@ -93,6 +91,63 @@ TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
                   std::string::npos)
             << log.Err();
     }
+}
+
+// Lines added at the end by hand decide nothing: the recording ends at the last line
+// that holds a complete sample later than the first, and each file says what it passed over.
+TEST_F(FeatureFilesTest, TheEndIsTheLastCompleteSampleAfterTheFirst) {
+    const std::string body = "10000 1\n10060 2\n10120 3\n";
+    struct Case {
+        std::string tail;
+        int columnsBefore;
+        std::string passedOver;  // what the warning says after "File <path> ends with "
+    };
+    const Case cases[] = {
+        {"9999 0\n", 0, "a line that is not a complete sample later than its first (10000), \"9999 0\""},
+        {"10000 0\n", 0, "a line that is not a complete sample later than its first (10000), \"10000 0\""},
+        {"10180\n", 0, "a line that is not a complete sample later than its first (10000), \"10180\""},
+        {"10180 x\r\n", 0, "a line that is not a complete sample later than its first (10000), \"10180 x\""},
+        {"10180 5\n", 1, "a line that is not a complete sample later than its first (10000), \"10180 5\""},
+        {"10180\n\n9999 0\n  \n", 0,
+         "2 lines that are not complete samples later than its first (10000), the last of them \"9999 0\""},
+        // Time stamps no recording can have (beyond 0 ... 2^40 s).
+        {"-9223372036854775808 4\n", 0,
+         "a line that is not a complete sample later than its first (10000), \"-9223372036854775808 4\""},
+        {"1099511627777 4", 0, "a line that is not a complete sample later than its first (10000), \"1099511627777 4\""},
+    };
+    for (const Case& c : cases) {
+        project.dataSources[0].featureSet[0].m_iColumnsBefore = c.columnsBefore;
+        const std::string text = c.columnsBefore == 0 ? body + c.tail : "10000 9 1\n10060 9 2\n10120 9 3\n" + c.tail;
+        const std::string path = Write("rec.ft", text);
+        CapturedLog log;
+        FeatureFiles files(Groups({path}), 0);
+        ASSERT_EQ(files.m_featureFiles.size(), 1u) << c.tail;
+        EXPECT_EQ(files.m_featureFiles[0].period.startTime, 10000) << c.tail;
+        EXPECT_EQ(files.m_featureFiles[0].period.endTime, 10120) << c.tail;
+        EXPECT_EQ(log.CountInErr(" WARNING: "), 1) << log.Err();
+        EXPECT_NE(log.Err().find(" WARNING: File " + path + " ends with " + c.passedOver +
+                                 ": passed over, the recording ends at 10120!\n"),
+                  std::string::npos)
+            << log.Err();
+    }
+
+    // Nothing after the first line is a complete later sample: the recording is skipped.
+    project.dataSources[0].featureSet[0].m_iColumnsBefore = 0;
+    const std::string onlyFirst = Write("first.ft", "10000 1\n10060\n");
+    const std::string good = Write("good.ft", "20000 1\n20060 2\n");
+    CapturedLog log;
+    FeatureFiles files(Groups({onlyFirst, good}), 0);
+    ASSERT_EQ(files.m_featureFiles.size(), 1u);
+    EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
+    EXPECT_NE(log.Err().find(" WARNING: File " + onlyFirst +
+                             " ends with a line that is not a complete sample later than its first (10000), "
+                             "\"10060\": passed over!\n"),
+              std::string::npos)
+        << log.Err();
+    EXPECT_NE(log.Err().find(" WARNING: No line of file " + onlyFirst +
+                             " after its first is a complete sample later than the first - skipping it!\n"),
+              std::string::npos)
+        << log.Err();
 }
 
 TEST_F(FeatureFilesTest, OverlappingRecordingsAreDroppedAgainstTheLastOneKept) {
@@ -126,11 +181,11 @@ TEST_F(FeatureFilesTest, WrongSampleDistancesAndMissingFilesEndTheRun) {
         const char* message;
     };
     const Case cases[] = {
-        {"0 1\n14401 2\n", "The time distance between the samples in file %s seams to be wrong - please have a look "
+        {"0 1\n14401 2\n", "The time distance between the samples in file %s seems to be wrong - please have a look "
                            "at the file format!"},
-        {"1000 1\n1000 2\n", "The time distance between the samples in file %s seams to be wrong - please have a "
+        {"1000 1\n1000 2\n", "The time distance between the samples in file %s seems to be wrong - please have a "
                              "look at the file format!"},
-        {"1010 1\n1000 2\n", "The time distance between the samples in file %s seams to be wrong - please have a "
+        {"1010 1\n1000 2\n", "The time distance between the samples in file %s seems to be wrong - please have a "
                              "look at the file format!"},
         {nullptr, "Error opening file %s"},
     };
