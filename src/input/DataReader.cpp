@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
@@ -23,7 +24,8 @@ time_t NextTimeStampAfter(const std::string& path, time_t after, time_t otherwis
     if (!file.Open(path)) return otherwise;
     time_t next = otherwise;
     std::string_view line;
-    while (file.Next(line)) {
+    for (bool top = true; file.Next(line); top = false) {
+        if (top) line = WithoutByteOrderMark(line);
         const char* p = line.data();
         time_t t;
         if (featureline::ReadWholeNumber(p, p + line.size(), t) && IsTimeStamp(t) && t > after && t < next) next = t;
@@ -71,9 +73,10 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
     const std::string_view buffered = stream.file.Buffered();
     const char* const lineFeed =
         before == 0 ? featureline::ReadPlainLine(buffered.data(), buffered.data() + buffered.size(), t, v) : nullptr;
-    if (lineFeed != nullptr && IsTimeStamp(t))
+    if (lineFeed != nullptr && IsTimeStamp(t)) {
+        stream.lastLineAt = stream.file.Position();
         stream.file.Consume(static_cast<std::size_t>(lineFeed - buffered.data()) + 1);
-    else if (!ReadGeneralLine(stream, filename, before, t, v, defaultValue))
+    } else if (!ReadGeneralLine(stream, filename, before, t, v, defaultValue))
         return false;
     time = t;
     value = v;
@@ -86,12 +89,17 @@ bool DataReader::ReadLine(FeatureStream& stream, std::string& filename, int befo
 bool DataReader::ReadGeneralLine(FeatureStream& stream, std::string& filename, int before, time_t& t, double& v,
                                  double defaultValue) {
     std::string_view line;
+    std::uint64_t at;
     do {
+        at = stream.file.Position();
         if (!stream.file.Next(line)) {
             stream.good = false;
             return false;
         }
+        // The fast path never takes the first line when it starts with a byte order mark.
+        if (at == 0) line = WithoutByteOrderMark(line);
     } while (line.empty());
+    stream.lastLineAt = at;
 
     featureline::LineStatus status = featureline::ReadFeatureLine(line, before, t, v);
     if (status != featureline::LineStatus::NoTime && !IsTimeStamp(t)) {
@@ -131,22 +139,25 @@ int DataReader::AppendPlainLines(FeatureStream& stream, vec<double>& column, tim
     time_t maxEarlierTime = stream.maxEarlierTime;
     time_t last = time;
     double lastValue = value;
+    const char* lastLine = p;
     int appended = 0;
     while (last < maxEndTime) {
         time_t t;
         double v;
         const char* const lineFeed = featureline::ReadPlainLine(p, end, t, v);
-        if (lineFeed == nullptr || !IsTimeStamp(t) || t == last || v < minValue || v > maxValue ||
+        if (lineFeed == nullptr || !IsTimeStamp(t) || t == last || !(v >= minValue && v <= maxValue) ||
             t - last > sampleDistance + 1)
             break;
         column.push_back(v);
         RememberLineTime(t, lines, lastLineTime, previousLineTime, maxEarlierTime);
         last = t;
         lastValue = v;
+        lastLine = p;
         p = lineFeed + 1;
         ++appended;
     }
     if (appended == 0) return 0;
+    stream.lastLineAt = stream.file.Position() + static_cast<std::uint64_t>(lastLine - buffered.data());
     stream.file.Consume(static_cast<std::size_t>(p - buffered.data()));
     stream.lines = lines;
     stream.lastLineTime = lastLineTime;
@@ -204,10 +215,19 @@ bool DataReader::SkipTo(FeatureStream& stream, std::string& filename, int before
     }
 }
 
-void DataReader::WarnProblem(time_t time, const std::string& fileName, double value, time_t lastTime) {
-    analyzeLog.warning("There is a problem for time " + std::to_string(time) + " in file " + fileName +
-                       " (value=" + ToString(value) + "), time=" + std::to_string(time) +
-                       ", lastTime=" + std::to_string(lastTime) + ")");
+void DataReader::WarnProblem(time_t time, const std::string& fileName, const FeatureStream& stream,
+                             time_t lastTime) {
+    std::string what = "the file ends";
+    if (stream.good) {
+        constexpr std::size_t kShown = 80;
+        std::string line = stream.file.LineAt(stream.lastLineAt, kShown + 1);
+        if (stream.lastLineAt == 0) line = std::string(WithoutByteOrderMark(line));
+        if (line.size() > kShown) line = line.substr(0, kShown) + "...";
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        what = "line \"" + line + "\"";
+    }
+    analyzeLog.warning("There is a problem for time " + std::to_string(time) + " in file " + fileName + " (" + what +
+                       ", time=" + std::to_string(time) + ", lastTime=" + std::to_string(lastTime) + ")");
 }
 
 bool DataReader::ReadNextBlock() {
@@ -230,7 +250,9 @@ DataReader::BlockRead DataReader::ReadBlock() {
     const DataSource& dataSource = project.dataSources[m_iSource];
     const double minValue = dataSource.minValue;
     const double maxValue = dataSource.maxValue;
-    const double invalid = minValue - 1;
+    // Marks a line whose value cannot be read: it must fail the range test, also where
+    // minValue - 1 rounds back to minValue.
+    const double invalid = minValue - 1 < minValue ? minValue - 1 : -std::numeric_limits<double>::infinity();
     time_t minStartTime = m_nextStartTime;
     DataBlock& block = m_currentDataBlock;
     const int periodCount = static_cast<int>(m_periodsToUse.size());
@@ -339,8 +361,9 @@ DataReader::BlockRead DataReader::ReadBlock() {
             first = false;
 
             if (newlines == 0) block.startTime = time;
-            if (time == lastTime || value < minValue || value > maxValue) {
-                WarnProblem(time, fileName, value, lastTime);
+            // Written so that a value that is not a number fails it too.
+            if (time == lastTime || !(value >= minValue && value <= maxValue)) {
+                WarnProblem(time, fileName, stream, lastTime);
                 maxEndTime = lastTime > 0 ? lastTime : minStartTime;  // shared: later features stop there too
                 time = 0;
                 bool found = false;
@@ -369,7 +392,7 @@ DataReader::BlockRead DataReader::ReadBlock() {
         if (noLine) {
             // No line for this block: like a file that ends before the block end, a problem
             // at its last time; the reader goes on with the next recording.
-            WarnProblem(time, fileName, value, lastTime);
+            WarnProblem(time, fileName, stream, lastTime);
             maxEndTime = lastTime > 0 ? lastTime : minStartTime;
             m_nextStartTime = recording.period.endTime + 1;
             stop = true;

@@ -26,6 +26,7 @@ struct FeatureStream {
     time_t previousLineTime = 0;    // ... the one before it (when lines >= 2) ...
     time_t maxEarlierTime = 0;      // ... and the largest time before the last line (when lines >= 2)
     std::uint64_t warnedUpTo = 0;   // lines ending before this offset were read (and reported) before a rewind
+    std::uint64_t lastLineAt = 0;   // where the line read last starts, for the problem warning
 };
 
 class DataReader {
@@ -69,7 +70,9 @@ private:
     void Rewind(FeatureStream& stream);
     bool SkipTo(FeatureStream& stream, std::string& filename, int before, double invalid, time_t minStartTime,
                 time_t recordingStart, time_t& time, time_t& lastTime, double& value);
-    void WarnProblem(time_t time, const std::string& fileName, double value, time_t lastTime);
+    // The problem is the line the stream read last, or the end of the file when the
+    // read behind it failed.
+    void WarnProblem(time_t time, const std::string& fileName, const FeatureStream& stream, time_t lastTime);
 
     vec<FeatureStream> m_streams;  // one per feature, for recording m_iOpenFile
     int m_iOpenFile = -1;

@@ -93,3 +93,23 @@ bool LineReader::Next(std::string_view& line) {
         searchFrom = m_begin + searched;
     }
 }
+
+std::string LineReader::LineAt(std::uint64_t at, std::size_t most) const {
+    std::string line;
+    if (m_fd < 0) return line;
+    char chunk[256];
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, chunk, sizeof chunk, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return line;
+        at += static_cast<std::uint64_t>(n);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] == '\n') {
+                if (!line.empty()) return line;
+            } else {
+                line += chunk[i];
+                if (line.size() == most) return line;
+            }
+        }
+    }
+}

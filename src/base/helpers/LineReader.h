@@ -37,6 +37,10 @@ public:
     // Byte offset in the file behind the line returned last.
     std::uint64_t Position() const { return m_bufferOffset + m_begin; }
 
+    // At most `most` bytes of the first non-empty line from byte offset `at` on, read
+    // apart from the lines (for a message about a line read before).
+    std::string LineAt(std::uint64_t at, std::size_t most) const;
+
 private:
     bool Refill();
 
