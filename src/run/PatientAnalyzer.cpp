@@ -139,6 +139,9 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
 }
 
 void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::string& text) {
+    m_sFeatureFilesType = type;
+    m_sFeatureFilesText = text;
+    m_bHaveFeatureFiles = true;
     for (const DataSource& ds : project.dataSources) {
         m_featureFiles.push_back({});
         vec<vec<std::string> >& recordings = m_featureFiles.back();
@@ -200,6 +203,25 @@ void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& perio
         periods.push_back(period);
         xml::SkipTo(reader, InPatients("Period"));
     }
+}
+
+std::string PatientAnalyzer::DescribeSearch(int s) const {
+    const DataSource& ds = project.dataSources[s];
+    const std::string folder = ds.filesPath + "/" + m_patient.subfolder;
+    const std::string searched = "The " + Describe(ds) + " has no data in them: ";
+    if (!m_bHaveFeatureFiles)
+        return searched + "the patient has no <FeatureFiles> in " + m_sPatientsFile + ", so nothing is read from the folder " +
+               folder + ".";
+    const std::size_t found = static_cast<std::size_t>(s) < m_featureFiles.size() ? m_featureFiles[s].size() : 0;
+    if (m_sFeatureFilesType == "wildcard") {
+        const std::string pattern = ds.featureSet.empty() ? m_sFeatureFilesText
+                                                          : replace(m_sFeatureFilesText, "%FeatureFileExtension%",
+                                                                    ds.featureSet[0].m_sFileExtension);
+        return searched + "the pattern \"" + pattern + "\" finds " + std::to_string(found) +
+               (found == 1 ? " file" : " files") + " in the folder " + folder + ".";
+    }
+    return searched + "the list \"" + m_sFeatureFilesText + "\" names " + std::to_string(found) +
+           (found == 1 ? " recording" : " recordings") + " in the folder " + folder + ".";
 }
 
 std::string PatientAnalyzer::PeriodsFileName(const std::string& name) const {
@@ -375,7 +397,8 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
         analyzer->AnalyzeNewBlock(output, previousOutput);
         previousOutput.TakeOver(output);
     }
-    if (pr->completePeriods.empty()) analyzeLog.error("No data was found for the specified periods!");
+    if (pr->completePeriods.empty())
+        analyzeLog.error("No data was found for the specified periods! " + DescribeSearch(s));
     pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
 
     analyzer->FinishAnalysis();

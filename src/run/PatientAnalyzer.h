@@ -64,6 +64,12 @@ private:
 
     std::string m_sPatientsFile = "patients.xml";
     void ReadFeatureFiles(const std::string& type, const std::string& text);
+    // Where the feature files of data source s were looked for, for the message when
+    // none of them holds data in the periods to use.
+    std::string DescribeSearch(int s) const;
+    bool m_bHaveFeatureFiles = false;
+    std::string m_sFeatureFilesType;
+    std::string m_sFeatureFilesText;
 };
 
 // The steps of DoAnalysis, apart so that they can be timed one by one: data source

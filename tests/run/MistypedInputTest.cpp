@@ -39,6 +39,16 @@ const std::string kFeatures = DemoCopy::Shown("features.xml");
 const std::string kPatients = DemoCopy::Shown("patients.xml");
 const std::string kSeizures = DemoCopy::Shown("info/pat1.seizures");
 const std::string kNeeds = "is missing or empty: the project type \"OnlineOptimizing\" needs ";
+const std::string kNumberForm =
+    " (a number is written like 12, -0.5 or 2.5e-3, without a unit, and may be an expression such as 2*1.5 worked "
+    "out from left to right";
+const std::string kDurationForm =
+    " (a duration is a number of seconds or a number directly followed by one of the units s, m, h or d, and may be "
+    "an expression such as 1h30m or 2*1h";
+const std::string kListForm =
+    "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
+const std::string kHeartRate = DemoCopy::Shown("features/ecg/pat1/rec02.hr");
+const std::string kLastHeartRate = DemoCopy::Shown("features/ecg/pat1/rec03.hr");
 
 // The file without any white space between two tags.
 std::string OnOneLine(const std::string& text) { return std::regex_replace(text, std::regex(R"(>\s+<)"), "><"); }
@@ -172,6 +182,64 @@ const Mistake kMistakes[] = {
      Error("The seizure 1262440900 already happened! Seizures must not overlap, but the seizure 1262440900 "
            "1262441000 in Patients config file " + kPatients + " overlaps the seizure 1262440800 1262440920 in "
            "Periods file " + kSeizures + "!")},
+
+    // Numbers and durations with text left over, or without a number: each item is read in
+    // full or the run ends; the lenient reading took "80,85,90" as 80 and "1H" as 1 second.
+    {"thresholds separated by commas", "project.xml", ">80 85 90<", ">80,85,90<", 1,
+     Error("The setting \"Thresholds\" in " + kProject + " of the data source \"Heart rate\" is \"80,85,90\", which "
+           "is read only up to \"80\", \",85,90\" is left over" + kNumberForm + kListForm + ")!")},
+    {"SPHs separated by a comma", "project.xml", "<SPHs>1m 5m</SPHs>", "<SPHs>1m,5m</SPHs>", 1,
+     Error("The setting \"SPHs\" in " + kProject + " is \"1m,5m\", which is read only up to \"1m\", \",5m\" is left "
+           "over" + kDurationForm + kListForm + ")!")},
+    {"SOPs with units in upper case", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>30 M 1H</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is \"30 M 1H\": its item \"M\" is not a duration" +
+           kDurationForm + kListForm + ")!")},
+    {"TFWmaxs with units", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<TFWmaxs>1h 3h</TFWmaxs>", 1,
+     Error("The setting \"TFWmaxs\" in " + kProject + " is \"1h 3h\": its item \"1h\" is read only up to \"1\", "
+           "\"h\" is left over" + kNumberForm + kListForm + ")!")},
+    {"a duration attribute with a unit in upper case", "project.xml", "timeAfterSeizure=\"10m\"",
+     "timeAfterSeizure=\"10M\"", 1,
+     Error("The setting \"timeAfterSeizure\" in " + kProject + " is \"10M\", which is read only up to \"10\", "
+           "\"M\" is left over" + kDurationForm + ")!")},
+    {"a smoother window with a unit in upper case", "project.xml", ">3m<", ">3M<", 1,
+     Error("The setting \"windowLength\" in " + kProject + " of the MedianSmoother is \"3M\", which is read only up "
+           "to \"3\", \"M\" is left over" + kDurationForm + ")!")},
+    {"columnsBefore in words", "features.xml", "<Feature columnsBefore=\"1\">", "<Feature columnsBefore=\"one\">", 1,
+     Error("The setting \"columnsBefore\" in " + kFeatures + " of the data source type \"EEG\" is \"one\", which is "
+           "not a number" + kNumberForm + ")!")},
+    {"a value limit that is no number", "features.xml", "minValue=\"20\"", "minValue=\"0/0\"", 1,
+     Error("The setting \"minValue\" in " + kFeatures + " of the data source type \"ECG\" is \"0/0\", which gives "
+           "nan: the limits of the values must be finite numbers!")},
+    {"an offset with a unit", "patients.xml", "<Periods format=\"timeStampsFile\">",
+     "<Periods format=\"timeStampsFile\" startOffset=\"5m\">", 1,
+     Error("The setting \"startOffset\" of a <Periods> group in " + kPatients + " is \"5m\", which is not a whole "
+           "number from -2147483648 to 2147483647 (digits with an optional sign, such as -300, without a unit)!")},
+
+    // Feature files and the messages that point at the cause.
+    {"a line before the first appended to a feature file", "features/ecg/pat1/rec03.hr", "1262562600\t68.3631\n",
+     "1262562600\t68.3631\n1262476799\t68.3631\n", 0,
+     Warning("File " + kLastHeartRate + " ends with a line that is not a complete sample later than its first "
+             "(1262476800), \"1262476799\t68.3631\": passed over, the recording ends at 1262562600!")},
+    {"an unreadable value in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t71.2631\n",
+     "\n1262397660\tn/a\n", 0,
+     Warning("Found a problem in file " + kHeartRate + "!") +
+         Warning("There is a problem for time 1262397660 in file " + kHeartRate +
+                 " (line \"1262397660\tn/a\", time=1262397660, lastTime=1262397600)")},
+    {"a header line in a feature file", "features/ecg/pat1/rec02.hr", "1262390400\t", "time\thr\n1262390400\t", 0,
+     Warning("It was not possible to read enough information of file " + kHeartRate + "!")},
+    {"a sample distance of 0 in a feature file", "features/ecg/pat1/rec02.hr", "\n1262390460\t", "\n1262390400\t", 1,
+     Error("The time distance between the samples in file " + kHeartRate +
+           " seems to be wrong - please have a look at the file format!")},
+    {"no feature file matches", "patients.xml", ">rec*%FeatureFileExtension%<", ">rec9*%FeatureFileExtension%<", 1,
+     Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
+           "them: the pattern \"rec9*.eng\" finds 0 files in the folder examples/demo/features/eeg/pat1/.")},
+    {"a time string with a blank", "patients.xml",
+     "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>",
+     "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          <Start>02/01/2010 "
+     "10:00:00</Start>",
+     1,
+     Error("The time \"02/01/2010 10:00:00\" in " + kPatients +
+           " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!")},
 };
 
 // Every result file below the two copies' results folders holds the same, and each
@@ -249,6 +317,38 @@ TEST(MistypedInput, PassedOverNamesLeaveEveryResultFileUnchanged) {
         EXPECT_NE(r.err.find(warning), std::string::npos) << warning << "\n" << r.err;
 
     ExpectSameResults(plain, marked);
+}
+
+// Numbers and durations written in other forms that read in full, and lines at the end
+// of feature files that are passed over, give the same result files as the demo.
+TEST(MistypedInput, ValuesWrittenOtherwiseGiveTheSameResults) {
+    DemoCopy written;
+    written.Edit("project.xml", "timeAfterSeizure=\"10m\"", "timeAfterSeizure=\"2*5m\"");
+    written.Edit("project.xml", "maximumGap=\"2m\"", "maximumGap=\"90 30 m\"");  // a blank before the unit: 30 seconds
+    written.Edit("project.xml", "maximumBlockLength=\"1h\"", "maximumBlockLength=\"1h30m-30m\"");
+    written.Edit("project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<FPRmaxs>3/100\n    0.15</FPRmaxs>");
+    written.Edit("project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>2*5m 1200 0.5h</SOPs>");
+    written.Edit("project.xml", ">3m<", ">180<");
+    written.Edit("features.xml", "minValue=\"20\" maxValue=\"250\"", "minValue=\"4*5\" maxValue=\"1e3/4\"");
+    written.Edit("features.xml", "<Feature columnsBefore=\"1\">", "<Feature columnsBefore=\"0.5+0.5\">");
+    written.Edit("patients.xml", "<Periods format=\"timeStampsFile\">",
+                 "<Periods format=\"timeStampsFile\" startOffset=\" -0 \" endOffset=\"+0\">");
+    written.Edit("features/ecg/pat1/rec01.hr", "1262304000\t69.6001\n", "\xEF\xBB\xBF" "1262304000\t69.6001\n");
+    written.Edit("features/ecg/pat1/rec02.hr", "1262476200\t67.1915\n", "1262476200\t67.1915\n1262476260\n\n");
+    written.Edit("features/ecg/pat1/rec03.hr", "1262562600\t68.3631\n", "1262562600\t68.3631\n1262476800\t0\n");
+    const ChildResult r = written.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(" WARNING: File " + kHeartRate + " ends with a line that is not a complete sample later than "
+                         "its first (1262390400), \"1262476260\": passed over, the recording ends at 1262476200!\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" WARNING: File " + kLastHeartRate + " ends with a line that is not a complete sample later "
+                         "than its first (1262476800), \"1262476800\t0\": passed over, the recording ends at "
+                         "1262562600!\n"),
+              std::string::npos)
+        << r.err;
+
+    ExpectSameResults(PlainRun(), written);
 }
 
 }  // namespace
