@@ -138,16 +138,18 @@ void InvertPeriods(vec<TimePeriod>& periods) {
 
 std::istream& operator>>(std::istream& is, TimePeriod& period) {
     std::string startWord, endWord;
-    if (!(is >> startWord >> endWord)) return is;
-    // The start word alone decides whether both are date-time texts or seconds.
-    if (startWord.find('/') != std::string::npos) {
-        period.startTime = StringToTime(startWord);
-        period.endTime = StringToTime(endWord);
-    } else {
-        period.startTime = StringToInt(startWord);
-        period.endTime = StringToInt(endWord);
-    }
+    if (is >> startWord >> endWord) period = ReadPeriod(startWord, endWord);
     return is;
+}
+
+TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file) {
+    // The start word alone decides whether both are date-time texts or seconds; the
+    // start is read first, so that its error comes first.
+    TimePeriod period;
+    const bool timeStrings = startWord.find('/') != std::string::npos;
+    period.startTime = timeStrings ? StringToTime(startWord, file) : StringToInt(startWord);
+    period.endTime = timeStrings ? StringToTime(endWord, file) : StringToInt(endWord);
+    return period;
 }
 
 std::ostream& operator<<(std::ostream& os, const TimePeriod& period) {

@@ -33,6 +33,9 @@ void InvertPeriods(vec<TimePeriod>& periods);
 // A period as text: its start, a tab and its end (whole seconds); read back also
 // from two date-time texts.
 std::istream& operator>>(std::istream& is, TimePeriod& period);
+// The period of a start word and an end word as operator>> reads them; `file` is
+// named when a time string is malformed.
+TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file = "");
 std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
 
 // A list as text, one element a line: for periods the form of every periods file.

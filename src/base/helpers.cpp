@@ -367,6 +367,12 @@ int StringToInt(std::string str, const std::string& setting) {
     return static_cast<int>(value);
 }
 
+std::string ShownLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kShownLineLength) return std::string(line.substr(0, kShownLineLength)) + "...";
+    return std::string(line);
+}
+
 std::string operator+(std::string str, int i) { return str + ToString(i); }
 
 void SkipByteOrderMark(std::istream& in) {

@@ -57,6 +57,11 @@ inline std::string_view WithoutByteOrderMark(std::string_view text) {
 // anything else is left to be read.
 void SkipByteOrderMark(std::istream& in);
 
+// A line of a text input as a message shows it: without a carriage return at its
+// end, and only its start when it is long.
+constexpr std::size_t kShownLineLength = 80;
+std::string ShownLine(std::string_view line);
+
 template <class T>
 std::string ToString(T x) {
     std::ostringstream os;

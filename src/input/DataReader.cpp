@@ -219,12 +219,9 @@ void DataReader::WarnProblem(time_t time, const std::string& fileName, const Fea
                              time_t lastTime) {
     std::string what = "the file ends";
     if (stream.good) {
-        constexpr std::size_t kShown = 80;
-        std::string line = stream.file.LineAt(stream.lastLineAt, kShown + 1);
-        if (stream.lastLineAt == 0) line = std::string(WithoutByteOrderMark(line));
-        if (line.size() > kShown) line = line.substr(0, kShown) + "...";
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        what = "line \"" + line + "\"";
+        // One byte more than is shown tells a long line from one that fits.
+        const std::string line = stream.file.LineAt(stream.lastLineAt, kByteOrderMark.size() + kShownLineLength + 1);
+        what = "line \"" + ShownLine(stream.lastLineAt == 0 ? WithoutByteOrderMark(line) : line) + "\"";
     }
     analyzeLog.warning("There is a problem for time " + std::to_string(time) + " in file " + fileName + " (" + what +
                        ", time=" + std::to_string(time) + ", lastTime=" + std::to_string(lastTime) + ")");

@@ -22,7 +22,7 @@ bool IsBlank(std::string_view line) {
 // What the end search passed over, for the warning.
 struct PassedOver {
     long lines = 0;
-    std::string last;  // the text of the file's last line that was passed over
+    std::string last;  // the file's last line that was passed over, as shown
 };
 
 // The time of the last line at or after `from` that holds a complete sample (a time
@@ -41,7 +41,7 @@ bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int be
             end = t;
             return true;
         }
-        if (passed.lines++ == 0) passed.last = std::string(line);
+        if (passed.lines++ == 0) passed.last = ShownLine(line);
         return false;
     };
     std::string held;         // the file's bytes from pos on, up to the lines already searched
@@ -65,13 +65,6 @@ bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int be
         held = chunk + held.substr(0, lineEnd);
         lineEnd = held.size();
     }
-}
-
-// A line in a message: the start of a long one, without a carriage return.
-std::string Shown(std::string line) {
-    constexpr std::size_t kShown = 80;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line.size() > kShown ? line.substr(0, kShown) + "..." : line;
 }
 
 }  // namespace
@@ -124,7 +117,7 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
                                                   : std::to_string(passed.lines) +
                                                         " lines that are not complete samples") +
                                " later than its first (" + std::to_string(first) + "), " +
-                               (passed.lines == 1 ? "\"" : "the last of them \"") + Shown(passed.last) +
+                               (passed.lines == 1 ? "\"" : "the last of them \"") + passed.last +
                                "\": passed over" +
                                (found ? ", the recording ends at " + std::to_string(last) + "!" : "!"));
         if (!found) {

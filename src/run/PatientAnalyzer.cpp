@@ -253,9 +253,7 @@ void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& per
             break;
         }
         check(token, timeStrings);
-        std::istringstream pair(startWord + " " + std::string(token));
-        TimePeriod period;
-        pair >> period;
+        const TimePeriod period = ReadPeriod(startWord, std::string(token), filename);
         RejectInvertedPeriod(period, "Periods file " + filename);
         if (!periods.empty() && !(periods.back().startTime < period.startTime))
             analyzeLog.error("Periods have to be sorted, " + filename + " isn't!");

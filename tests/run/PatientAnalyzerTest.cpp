@@ -214,6 +214,7 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
     ScratchDir::Write(dir.File("short"), "100 200\n");
     ScratchDir::Write(dir.File("seizures"), "100 200\n");
     const std::string overlap = " already happened! Seizures must not overlap, but the seizure ";
+    ScratchDir::Write(dir.File("times"), "1/1/2010/00:00:00 01/01/2010/01:00:00\n");
     const std::string inverted = " holds a period that ends before it starts";
     const std::string withOffsets = inverted + " once the offsets of its group are added";
     struct Case {
@@ -230,6 +231,8 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
          "Periods file " + dir.Path() + " could not be read!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
          "The time \"1/1/2010 00:00:00\" in patients.xml should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
+        {PatientsXml(Container("IncludePeriods", Group("timeStampsFile", dir.File("times")))),
+         "The time \"1/1/2010/00:00:00\" in " + dir.File("times") + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("swapped")))),
          "Periods file " + dir.File("swapped") + inverted + ": 300 250!"},
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("short"), " endOffset=\"-101\""))),
