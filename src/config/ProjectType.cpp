@@ -8,25 +8,26 @@ namespace {
 using enum Driving;
 using enum ResultsParameter;
 using enum AcceptedConstraints;
+using enum ThresholdSlot;
 
 // One row per type, in the order of the enumeration.
 constexpr std::array<ProjectTypeRow, 15> kRows{{
-    // type                         configuration text               param  driving         kept   comb   direct constraints  timeBefore
-    {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true},
-    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true},
-    {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any,           false},
-    {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any,           false},
-    {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any,           false},
-    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, SomeFPRmaxes,  false},
-    {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any,           false},
-    {Online,                        "",                              Plain, None,           false, false, false, Any,           false},
-    {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, OneFPRmax,     false},
-    {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, OneFPRmax,     false},
-    {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false},
-    {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false},
-    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, SomeFPRmaxes,  false},
-    {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false},
-    {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false},
+    // type                         configuration text               param  driving         kept   comb   direct constraints    timeBefore slot
+    {OfflineOptimizing,             "OfflineOptimizing",             Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true,       Threshold},
+    {OfflineTesting,                "OfflineTesting",                Plain, DataLoop,       false, false, false, SomeFPRmaxes,  true,       Threshold},
+    {OnlineOptimizing,              "OnlineOptimizing",              Plain, DataLoop,       false, false, false, Any,           false,      Threshold},
+    {OnlineOptimizingDovid,         "OnlineOptimizingDovid",         Dovid, DataLoop,       false, false, false, Any,           false,      Threshold},
+    {OnlineOptimizingQuandel,       "OnlineOptimizingQuandel",       Plain, DataLoop,       false, false, false, Any,           false,      Threshold},
+    {OnlineTesting,                 "OnlineTesting",                 Plain, DataLoop,       false, false, false, SomeFPRmaxes,  false,      Threshold},
+    {DiffOptimizing,                "DiffOptimizing",                Plain, DataLoop,       false, false, false, Any,           false,      Threshold},
+    {Online,                        "",                              Plain, None,           false, false, false, Any,           false,      Threshold},
+    {CombinedOptimizingOr,          "CombinedOptimizingOr",          Plain, DataLoop,       true,  true,  false, OneFPRmax,     false,      Threshold},
+    {CombinedOptimizingAnd,         "CombinedOptimizingAnd",         Plain, DataLoop,       true,  true,  false, OneFPRmax,     false,      Threshold},
+    {DirectCombinedOptimizingOr,    "DirectCombinedOptimizingOr",    Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false,      Threshold},
+    {DirectCombinedOptimizingAnd,   "DirectCombinedOptimizingAnd",   Plain, DataLoop,       true,  true,  true,  OneFPRmax,     false,      Threshold},
+    {AlarmTesting,                  "AlarmTesting",                  Plain, StartAndFinish, false, false, false, SomeFPRmaxes,  false,      Threshold},
+    {CircadianPredictionOptimizing, "CircadianPredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false,      Pair},
+    {VigilancePredictionOptimizing, "VigilancePredictionOptimizing", Plain, DataLoop,       true,  false, false, Any,           false,      Pair},
 }};
 
 // What the patient loop relies on, checked for every row a new type adds.

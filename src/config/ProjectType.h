@@ -43,6 +43,12 @@ enum class AcceptedConstraints {
     OneFPRmax,     // exactly one FPRmax value, and no TFW constraint
 };
 
+// What one slot of the threshold dimension of a data source's entire set stands for.
+enum class ThresholdSlot {
+    Threshold,  // a threshold of the data source
+    Pair,       // an ordered pair of its thresholds: T * T slots for T thresholds
+};
+
 struct ProjectTypeRow {
     ProjectType type;
     const char* text;  // the configuration text; empty for a type that no text selects
@@ -53,6 +59,7 @@ struct ProjectTypeRow {
     bool direct;        // that step combines only each source's best threshold
     AcceptedConstraints constraints;
     bool needsTimeBeforeSeizure;  // its periods around a seizure start timeBeforeSeizure before the onset
+    ThresholdSlot slot;
 };
 
 const ProjectTypeRow& ProjectTypeRowOf(ProjectType type);

@@ -1,9 +1,13 @@
 #include "run/AnalysisFramework.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "config/AnalysisProject.h"
 #include "config/ConfigurationNames.h"
@@ -259,6 +263,69 @@ void ReadDataProcessors(xml::Reader& reader, const std::string& projectFile) {
     }
 }
 
+// Every result slot is counted by an int (the sizes of the tables, the indices of
+// their loops) and indexed by a 32-bit number; a table of more slots could never
+// be filled in memory anyway.
+constexpr std::uint64_t kMostSlots = std::numeric_limits<int>::max();
+
+// One dimension of a table: its count and how the message names it.
+struct Dimension {
+    std::uint64_t count;
+    std::string shown;
+};
+
+// Ends the run when the table of these dimensions holds more than kMostSlots slots.
+void RejectTable(const std::string& whose, const std::vector<Dimension>& dimensions, const std::string& projectFile) {
+    std::uint64_t slots = 1;
+    bool overflow = false;
+    std::string product;
+    for (const Dimension& d : dimensions) {
+        overflow = overflow || __builtin_mul_overflow(slots, d.count, &slots);
+        product += (product.empty() ? "" : " x ") + d.shown;
+    }
+    if (!overflow && slots <= kMostSlots) return;
+    analyzeLog.error(whose + " would need " + (overflow ? "more than 18446744073709551615" : std::to_string(slots)) +
+                     " result slots (" + product + " in " + projectFile + "), more than the " +
+                     std::to_string(kMostSlots) + " that can be held!");
+}
+
+// The tables of the results and the prediction systems are sized before any data is
+// read, from these counts alone; a count beyond an int would wrap around, and a
+// table that size would end the run only once memory ran out.
+void RejectUnholdableSizes(const std::string& projectFile) {
+    const ProjectTypeRow& row = ProjectTypeRowOf(project.projectType);
+    if (!GivesResults(row.type)) return;
+    auto counted = [](std::uint64_t n, const std::string& what) { return Dimension{n, std::to_string(n) + " " + what}; };
+    const Dimension H = counted(project.SPHs.size(), "\"SPHs\"");
+    const Dimension O = counted(project.SOPs.size(), "\"SOPs\"");
+    const Dimension C = counted(static_cast<std::uint64_t>(std::max(project.constraints, 0)),
+                                project.constraintType == constrainTFW ? "\"TFWmaxs\"" : "\"FPRmaxs\"");
+    for (const DataSource& ds : project.dataSources) {
+        const std::string whose = "The data source \"" + ds.name + "\"";
+        const std::uint64_t T = ds.thresholds.size();
+        const Dimension F = counted(ds.featureSet.size(), ds.featureSet.size() == 1 ? "feature" : "features");
+        // The entire set: a slot per threshold, or per ordered pair of thresholds.
+        if (row.slot == ThresholdSlot::Pair)
+            RejectTable(whose, {F, H, O, {T, std::to_string(T)}, counted(T, "pairs of \"Thresholds\"")}, projectFile);
+        else
+            RejectTable(whose, {F, H, O, counted(T, "\"Thresholds\"")}, projectFile);
+        RejectTable(whose, {F, H, O, C}, projectFile);
+    }
+    // The best features, and the period tables of every data source.
+    RejectTable("The project", {H, O, C}, projectFile);
+    RejectTable("The project", {H, O}, projectFile);
+    // The combined step: every pair of a threshold of data source 0 and one of data
+    // source 1, for every SPH, SOP and constraint value.
+    if (row.combined && !row.direct && project.dataSources.size() >= 2) {
+        const DataSource& first = project.dataSources[0];
+        const DataSource& second = project.dataSources[1];
+        RejectTable("The combination of the data sources \"" + first.name + "\" and \"" + second.name + "\"",
+                    {H, O, C, counted(first.thresholds.size(), "\"Thresholds\" of \"" + first.name + "\""),
+                     counted(second.thresholds.size(), "\"Thresholds\" of \"" + second.name + "\"")},
+                    projectFile);
+    }
+}
+
 }  // namespace
 
 void AnalysisFramework::Start(std::string projectPath) {
@@ -280,6 +347,7 @@ void AnalysisFramework::Start(std::string projectPath) {
         RejectUncodableThresholds(projectFile);
         ReadDataSourceDefinitions();
         RejectFeaturesWithoutAbbreviation(featuresFile);
+        RejectUnholdableSizes(projectFile);
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
     } catch (...) {
