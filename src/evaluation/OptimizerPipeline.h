@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/Period.h"
 #include "base/helpers/svector.h"
@@ -64,6 +65,7 @@ void RunOptimizerPipeline(PredictionResults<P>& results, const OptimizerSteps& s
         steps.chooseFeatures();
     }
     analyzeLog.log("Writing results.");
+    Activity writing("writing the results of the data source \"" + project.dataSources[results.source].name + "\"");
     steps.writeResults(false);
     steps.writeResults(true);
 }

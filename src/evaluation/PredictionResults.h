@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/Activity.h"
 #include "config/AnalysisProject.h"
 #include "evaluation/BasePredictionResults.h"
 #include "evaluation/ParameterSet.h"
@@ -86,6 +87,10 @@ void PredictionResults<P>::DeleteParameters() {
 
 template <class P>
 void PredictionResults<P>::Resize(int F, int H, int O, int C, int T) {
+    // A results object need not belong to a data source of the project.
+    const bool named = source >= 0 && static_cast<std::size_t>(source) < project.dataSources.size();
+    Activity sizing(named ? "sizing the results of the data source \"" + project.dataSources[source].name + "\""
+                          : "sizing the results");
     BasePredictionResults::Resize(F, H, O, C, T);
     DeleteParameters();
     parameterSet.resize(F);

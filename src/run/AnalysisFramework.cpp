@@ -6,9 +6,12 @@
 #include <iomanip>
 #include <limits>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
+#include "base/Activity.h"
 #include "config/AnalysisProject.h"
 #include "config/ConfigurationNames.h"
 #include "base/Log.h"
@@ -295,7 +298,9 @@ void RejectTable(const std::string& whose, const std::vector<Dimension>& dimensi
 void RejectUnholdableSizes(const std::string& projectFile) {
     const ProjectTypeRow& row = ProjectTypeRowOf(project.projectType);
     if (!GivesResults(row.type)) return;
-    auto counted = [](std::uint64_t n, const std::string& what) { return Dimension{n, std::to_string(n) + " " + what}; };
+    auto counted = [](std::uint64_t n, const std::string& what) {
+        return Dimension{n, std::to_string(n) + " " + what};
+    };
     const Dimension H = counted(project.SPHs.size(), "\"SPHs\"");
     const Dimension O = counted(project.SOPs.size(), "\"SOPs\"");
     const Dimension C = counted(static_cast<std::uint64_t>(std::max(project.constraints, 0)),
@@ -328,38 +333,44 @@ void RejectUnholdableSizes(const std::string& projectFile) {
 
 }  // namespace
 
-void AnalysisFramework::Start(std::string projectPath) {
+void AnalysisFramework::Start(std::string projectPath) try {
     m_sProjectPath = projectPath;
     const std::string projectFile = projectPath + "/project.xml";
     const std::string featuresFile = projectPath + "/features.xml";
-    // A misspelt name is passed over as if it were not there; say so before its
-    // absence shows.
-    kProjectFileNames.WarnOfUnknownNames(projectFile);
-    try {
-        xml::Reader reader(projectFile);
-        ReadProjectConfig(reader);
-        // A fault behind the root's end tag must still end the run.
-        while (xml::Advance(reader)) {
+    {
+        Activity reading("reading " + projectFile);
+        // A misspelt name is passed over as if it were not there; say so before its
+        // absence shows.
+        kProjectFileNames.WarnOfUnknownNames(projectFile);
+        try {
+            xml::Reader reader(projectFile);
+            ReadProjectConfig(reader);
+            // A fault behind the root's end tag must still end the run.
+            while (xml::Advance(reader)) {
+            }
+            RejectUnusableConstraints(projectFile);
+            RejectMissingSettings(projectFile, m_bTimeBeforeSeizureGiven);
+            if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
+            RejectUncodableThresholds(projectFile);
+            ReadDataSourceDefinitions();
+            RejectFeaturesWithoutAbbreviation(featuresFile);
+            RejectUnholdableSizes(projectFile);
+        } catch (const xml::NotWellFormed& e) {
+            analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
+        } catch (...) {
+            Activity::PassOnOutOfMemory();
+            analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");
         }
-        RejectUnusableConstraints(projectFile);
-        RejectMissingSettings(projectFile, m_bTimeBeforeSeizureGiven);
-        if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
-        RejectUncodableThresholds(projectFile);
-        ReadDataSourceDefinitions();
-        RejectFeaturesWithoutAbbreviation(featuresFile);
-        RejectUnholdableSizes(projectFile);
-    } catch (const xml::NotWellFormed& e) {
-        analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
-    } catch (...) {
-        analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");
     }
 
     const std::string patientsFile = m_sProjectPath + "/patients.xml";
+    Activity reading("reading " + patientsFile);
     kPatientsFileNames.WarnOfUnknownNames(patientsFile);
     std::unique_ptr<xml::Reader> reader;
     try {
         reader = std::make_unique<xml::Reader>(patientsFile);
     } catch (const std::exception&) {
+        Activity::PassOnOutOfMemory();
         analyzeLog.error("Patients config file " + patientsFile + " could not be opened!");
     }
     // The reader parses ahead, so a fault further on may be thrown by any call on
@@ -382,6 +393,11 @@ void AnalysisFramework::Start(std::string projectPath) {
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error("Patients config file " + std::string(e.what()));
     }
+} catch (const std::bad_alloc&) {
+    // Here, with every table of the run freed, the message finds room.
+    Activity::OutOfMemory();
+} catch (const std::length_error&) {
+    Activity::OutOfMemory();
 }
 
 void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
@@ -439,6 +455,7 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
     if (project.dataSources.empty()) return;
     const std::string file = m_sProjectPath + "/features.xml";
     const std::string failed = "An error occurred while reading the data sources!";
+    Activity reading("reading " + file);
     try {
         int featuresRead = 0;
         for (DataSource& ds : project.dataSources) {
@@ -446,6 +463,7 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             try {
                 opened = std::make_unique<xml::Reader>(file);
             } catch (const std::exception&) {
+                Activity::PassOnOutOfMemory();
                 analyzeLog.error(failed + " " + file + " could not be opened!");
             }
             xml::Reader& reader = *opened;
@@ -480,6 +498,7 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error(failed + " " + e.what());
     } catch (...) {
+        Activity::PassOnOutOfMemory();
         analyzeLog.error(failed);
     }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "analyzers/AnalyzerFactory.h"
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/OutputFile.h"
 #include "base/TextLines.h"
@@ -32,6 +34,9 @@ bool MakeSubfolder(std::string text, std::string& folder) {
 }
 
 std::string Describe(const DataSource& ds) { return "data source \"" + ds.name + "\" (type \"" + ds.type + "\")"; }
+
+// How the messages of running out of memory name a data source.
+std::string Named(const DataSource& ds) { return "the data source \"" + ds.name + "\""; }
 
 // Subtracted or summed, such a period would count negative time, and a seizure written
 // with its start and end swapped would span whatever lies between them. A period whose
@@ -230,6 +235,7 @@ std::string PatientAnalyzer::PeriodsFileName(const std::string& name) const {
 
 void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods) {
     filename = PeriodsFileName(filename);
+    Activity reading("reading the periods file " + filename);
     TextLines in(filename, "Periods file");
     if (!in.IsOpen()) analyzeLog.error("Periods file " + filename + " does not exist!");
     // A start with a "/" makes both values time strings, which the time reading checks;
@@ -300,6 +306,7 @@ namespace {
 // type, only those of the two data sources that the combined step reads, and only
 // what it reads of them.
 void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
+    Activity evaluating("evaluating " + Named(project.dataSources[s]));
     std::unique_ptr<BasePredictionResults> owned = CreateResults(row.type);
     BasePredictionResults* r = owned.get();
     pa.InitResults(r, s);
@@ -328,6 +335,7 @@ void AnalyzeDataSource(PatientAnalyzer& pa, const ProjectTypeRow& row, int s) {
 // The combined step over the kept results of the first two data sources: a data
 // source "comb" stands in the project while it runs.
 void CombineDataSources(PatientAnalyzer& pa, const ProjectTypeRow& row) {
+    Activity combining("combining " + Named(project.dataSources[0]) + " and " + Named(project.dataSources[1]));
     DataSource comb;
     comb.type = "comb";
     comb.name = row.direct ? "Directly Combined SIM+PSI" : "Combined SIM+PSI";
@@ -370,11 +378,15 @@ void PatientAnalyzer::InitResults(BasePredictionResults* r, int s) {
 }
 
 void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictionResults* pr, int s) {
+    std::optional<Activity> reading(std::in_place, "reading the data of " + Named(project.dataSources[s]));
     vec<vec<std::string> > noRecordings;
     m_pDataReader = new DataReader(static_cast<size_t>(s) < m_featureFiles.size() ? m_featureFiles[s] : noRecordings,
                                    m_patient.periodsToUse, s);
     DataReader& reader = *m_pDataReader;
-    analyzer->StartAnalysis();
+    {
+        Activity sizing("sizing the results of " + Named(project.dataSources[s]));
+        analyzer->StartAnalysis();
+    }
 
     DataBlock output;
     DataBlock previousOutput;
@@ -399,6 +411,7 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
         analyzeLog.error("No data was found for the specified periods! " + DescribeSearch(s));
     pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
 
+    reading.reset();
     analyzer->FinishAnalysis();
     ToFile(pr->completePeriods, pr->dir + "completePeriods.txt", false);
     delete m_pDataReader;

@@ -1,9 +1,14 @@
 // Settings that ask for more result slots than an int counts end the run with a
-// message naming them before anything is sized, never with an abort or a silently
-// shortened result.
+// message naming them before anything is sized; tables the program can count but
+// not fit into memory, and data that do not fit either, end it with "Out of memory
+// while ...", never with an abort or a silently shortened result.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/ChildProcess.h"
@@ -151,5 +156,72 @@ TEST_P(TooManySlots, EndTheRunBeforeAnythingIsSized) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, TooManySlots, ::testing::ValuesIn(kTooLarge),
                          CaseName<TooLarge>);
+
+// The program in the folder with at most `bytes` of address space.
+ChildResult RunWithAddressSpace(const std::string& folder, rlim_t bytes) {
+    return RunInChild([&] {
+        const rlimit limit{bytes, bytes};
+        if (chdir(folder.c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        execl(CALVORIN_EXE, CALVORIN_EXE, ".", static_cast<char*>(nullptr));
+        _exit(127);
+    });
+}
+
+// Twice what the program needs to analyse the example project, four times what it
+// has taken when these runs end.
+constexpr rlim_t kAddressSpace = rlim_t(256) << 20;
+
+struct BeyondMemory {
+    const char* name;
+    Settings settings;
+    std::string message;
+};
+
+void PrintTo(const BeyondMemory& c, std::ostream* os) { *os << c.name; }
+
+const BeyondMemory kBeyondMemory[] = {
+    // 46340^2 = 2147395600 slots can be counted, but each is a parameter of its own.
+    {"circadian pairs just within", {.type = "CircadianPredictionOptimizing", .thresholdsA = "1:1:46340"},
+     "Out of memory while sizing the results of the data source \"A\"!"},
+    // 1000000 x 10 x 3 parameters, and the period tables of 10000000 SPHs and SOPs.
+    {"online SPHs", {.SPHs = "1:1:1000000", .SOPs = "1:1:10", .thresholdsA = "1 2 3"},
+     "Out of memory while sizing the results of the data source \"A\"!"},
+};
+
+class OutOfMemory : public ::testing::TestWithParam<BeyondMemory> {};
+
+TEST_P(OutOfMemory, EndsTheRunWithWhatItWasDoing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs an address-space limit, and AddressSanitizer reserves more than any";
+#endif
+    ScratchDir dir;
+    WriteProject(dir, GetParam().settings);
+    const ChildResult r = RunWithAddressSpace(dir.Path(), kAddressSpace);
+    ExpectError(r, GetParam().message);
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderALimit, OutOfMemory, ::testing::ValuesIn(kBeyondMemory),
+                         CaseName<BeyondMemory>);
+
+// A feature file whose third line runs on for more than the address space holds:
+// the reader's buffer cannot grow to hold it. The line is a hole in the file, so
+// it takes no room on disk.
+TEST(OutOfMemory, WhileReadingTheData) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs an address-space limit, and AddressSanitizer reserves more than any";
+#endif
+    ScratchDir dir;
+    WriteProject(dir, Settings());
+    {
+        std::ofstream file(dir.File("data/pat1/rec1.fa"), std::ios::binary);
+        file << "1000000\t1\n1000001\t1\n1000002\t";
+        file.seekp(static_cast<std::streamoff>(kAddressSpace), std::ios::cur);
+        file << "1\n1000003\t1\n";
+    }
+    ScratchDir::Write(dir.File("data/pat1/rec1.fb"), "1000000\t1\n1000001\t1\n");
+    const ChildResult r = RunWithAddressSpace(dir.Path(), kAddressSpace);
+    ExpectError(r, "Out of memory while reading the data of the data source \"A\"!");
+}
 
 }  // namespace
