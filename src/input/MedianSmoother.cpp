@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -17,20 +18,76 @@
 
 namespace {
 
-// Drops one element equal to value; a value that is not there (NaN) leaves the window alone.
-void EraseOne(sorted_vector<double>& window, double value) {
+// Drops the oldest sample, value, from a window without NaN: the first element equal to it.
+void EraseOldest(sorted_vector<double>& window, double value) {
     const auto it = window.find(value);
     if (it != window.end()) window.erase(it);
 }
+
+// A window whose samples may hold NaN, in the order of a stable sort that puts NaN
+// behind every number: the numbers kept sorted, the NaNs behind them in the order
+// they came. A NaN is ordered with nothing, so in the sorted window alone it would
+// stop where it came in and split the order, and erasing it would find the smallest
+// value. The sample that leaves is always the oldest in the window, so it is the
+// first of the values equal to it, and the first NaN.
+class WindowWithNaN {
+public:
+    void insert(double value) {
+        if (value != value)
+            m_nans.push_back(value);
+        else
+            m_numbers.insert(value);
+    }
+    void eraseOldest(double value) {
+        if (value == value)
+            EraseOldest(m_numbers, value);
+        else if (!m_nans.empty())
+            m_nans.pop_front();
+    }
+    // insert(value), the element at index i, eraseOldest(old).
+    double slide(double value, double old, std::size_t i) {
+        insert(value);
+        const double atIndex = (*this)[i];
+        eraseOldest(old);
+        return atIndex;
+    }
+    double operator[](std::size_t i) const {
+        return i < m_numbers.size() ? m_numbers[i] : m_nans[i - m_numbers.size()];
+    }
+    std::size_t size() const { return m_numbers.size() + m_nans.size(); }
+    bool empty() const { return size() == 0; }
+    void clear() {
+        m_numbers.clear();
+        m_nans.clear();
+    }
+
+private:
+    sorted_vector<double> m_numbers;
+    std::deque<double> m_nans;
+};
+
+void EraseOldest(WindowWithNaN& window, double value) { window.eraseOldest(value); }
+
+// Whether the vector path may be taken on a machine that has it.
+bool g_rankedWindowsAllowed = true;
 
 // The number of whole windows of w samples in a column.
 std::size_t FullWindows(const vec<double>& values, int w) {
     return static_cast<std::size_t>(std::max(static_cast<long long>(values.size()) - w + 1, 0LL));
 }
 
-bool HasNaN(const vec<double>& values) {
-    bool nan = false;
-    for (const double v : values) nan |= v != v;
+// Two samples per comparison, as every x86-64 processor can: a scan that costs little
+// beside the window's steps.
+bool HasNaN(const double* values, std::size_t n) {
+    __m128d unordered = _mm_setzero_pd();
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m128d a = _mm_loadu_pd(values + k);
+        const __m128d b = _mm_loadu_pd(values + k + 2);
+        unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+    }
+    bool nan = _mm_movemask_pd(unordered) != 0;
+    for (; k < n; ++k) nan |= values[k] != values[k];
     return nan;
 }
 
@@ -190,40 +247,82 @@ template <bool CountShortWindows, class Skip>
     }
 }
 
-constexpr auto kSkipNone = [](std::size_t) { return false; };
+// The window over the samples of a column that holds NaN.
+void SlideWithNaN(const vec<double>& values, vec<double>& out, int w, std::size_t medianPosition) {
+    const std::size_t n = FullWindows(values, w);
+    WindowWithNaN window;
+    for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(w) && k < values.size(); ++k) window.insert(values.data()[k]);
+    for (std::size_t j = 0; j < n; ++j) {
+        window.insert(values.data()[j + w - 1]);
+        out.push_back(window[medianPosition]);
+        window.eraseOldest(values.data()[j]);
+    }
+}
 
 [[gnu::target("avx2")]] void SlideOverColumnsAvx2(const DataBlock& current, DataBlock& result, int w,
-                                                  std::size_t medianPosition) {
+                                                  std::size_t medianPosition, const std::vector<char>& withNaN) {
+    auto hasNaN = [&withNaN](std::size_t f) { return withNaN[f] != 0; };
     if (w > kRankedWindow) {
-        SlideOverColumns<true>(current, result, w, medianPosition, kSkipNone);
+        SlideOverColumns<true>(current, result, w, medianPosition, hasNaN);
         return;
     }
-    // A NaN is ordered with nothing, so a column that holds one keeps the sorted window.
+    // A NaN has no rank, so a column that holds one keeps a sorted window.
     const std::size_t columns = current.data.size();
-    std::vector<char> ranked(columns, 0);
     for (std::size_t f = 0; f < columns; ++f) {
+        if (withNaN[f]) continue;
         const vec<double>& values = current.data[static_cast<std::uint32_t>(f)];
-        if (HasNaN(values)) continue;
         vec<double>& out = result.data[static_cast<std::uint32_t>(f)];
         const std::size_t steps = FullWindows(values, w);
         const std::size_t start = out.size();
         out.resize(start + steps);
         SlideRanked(values.data(), steps, w, static_cast<int>(medianPosition), out.data() + start);
-        ranked[f] = 1;
     }
-    SlideOverColumns<true>(current, result, w, medianPosition, [&ranked](std::size_t f) { return ranked[f] != 0; });
 }
 
 // With 256-bit vector instructions a short window is counted through rather than bisected.
-void SlideWindows(const DataBlock& current, DataBlock& result, int w, std::size_t medianPosition) {
+// withNaN[f]: whether column f holds NaN.
+void SlideWindows(const DataBlock& current, DataBlock& result, int w, std::size_t medianPosition,
+                  const std::vector<char>& withNaN) {
     static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide)
-        SlideOverColumnsAvx2(current, result, w, medianPosition);
+    for (std::size_t f = 0; f < withNaN.size(); ++f)
+        if (withNaN[f])
+            SlideWithNaN(current.data[static_cast<std::uint32_t>(f)], result.data[static_cast<std::uint32_t>(f)], w,
+                         medianPosition);
+    auto hasNaN = [&withNaN](std::size_t f) { return withNaN[f] != 0; };
+    if (wide && g_rankedWindowsAllowed)
+        SlideOverColumnsAvx2(current, result, w, medianPosition, withNaN);
     else
-        SlideOverColumns<false>(current, result, w, medianPosition, kSkipNone);
+        SlideOverColumns<false>(current, result, w, medianPosition, hasNaN);
+}
+
+// Continues the previous block's window: its last values first, then the gap, then the
+// first values of this block, dropping the oldest reused value at each step.
+template <class Window>
+void ContinueWindow(Window& window, const vec<double>& values, const vec<double>& previous, vec<double>& out, int w,
+                    int missing, long long useFromLast) {
+    const long long n = static_cast<long long>(values.size());
+    const long long oldest = static_cast<long long>(previous.size()) - useFromLast;
+    for (long long k = std::max(oldest, 0LL); k < static_cast<long long>(previous.size()); ++k)
+        window.insert(previous[static_cast<std::uint32_t>(k)]);
+    for (long long i = 0; i < static_cast<long long>(w - 1) + missing; ++i) {
+        const bool enters = i >= missing && i - missing < n;
+        const bool leaves = i < useFromLast && oldest + i >= 0;
+        if (enters && leaves) {
+            // Both at once: one shift between the two places instead of two.
+            out.push_back(window.slide(values[static_cast<std::uint32_t>(i - missing)],
+                                       previous[static_cast<std::uint32_t>(oldest + i)], (window.size() + 1) / 2));
+            continue;
+        }
+        if (enters) window.insert(values[static_cast<std::uint32_t>(i - missing)]);
+        if (!window.empty()) out.push_back(window[window.size() / 2]);
+        if (leaves) EraseOldest(window, previous[static_cast<std::uint32_t>(oldest + i)]);
+    }
+    window.clear();
 }
 
 }  // namespace
+
+void MedianSmoother::AllowRankedWindows(bool allow) { g_rankedWindowsAllowed = allow; }
 
 MedianSmoother::MedianSmoother(time_t windowLengthInSec, bool shouldWriteToFile, const std::string& fileExtension,
                                const std::string& outputDir)
@@ -271,37 +370,26 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
                          !last.data.empty() && static_cast<long long>(last.data[0].size()) >= useFromLast;
     if (!useLast) useFromLast = 0;
 
-    sorted_vector<double> window;
+    const std::size_t columns = current.data.size();
+    std::vector<char> withNaN(columns, 0);
+    for (std::size_t f = 0; f < columns; ++f) {
+        const vec<double>& values = current.data[static_cast<std::uint32_t>(f)];
+        withNaN[f] = HasNaN(values.data(), values.size());
+    }
     if (useLast) {
-        for (std::uint32_t f = 0; f < current.data.size(); ++f) {
-            // Continue the previous block's window: its last values first, then the gap, then
-            // the first values of this block, dropping the oldest reused value at each step.
-            const vec<double>& values = current.data[f];
+        sorted_vector<double> window;
+        WindowWithNaN windowWithNaN;
+        for (std::uint32_t f = 0; f < columns; ++f) {
             const vec<double>& previous = last.data[f];
-            vec<double>& out = result.data[f];
-            const long long n = static_cast<long long>(values.size());
-            const long long oldest = static_cast<long long>(previous.size()) - useFromLast;
-            for (long long k = std::max(oldest, 0LL); k < static_cast<long long>(previous.size()); ++k)
-                window.insert(previous[static_cast<std::uint32_t>(k)]);
-            for (long long i = 0; i < static_cast<long long>(w - 1) + missing; ++i) {
-                const bool enters = i >= missing && i - missing < n;
-                const bool leaves = i < useFromLast && oldest + i >= 0;
-                if (enters && leaves) {
-                    // Both at once: one shift between the two places instead of two.
-                    out.push_back(window.slide(values[static_cast<std::uint32_t>(i - missing)],
-                                               previous[static_cast<std::uint32_t>(oldest + i)],
-                                               (window.size() + 1) / 2));
-                    continue;
-                }
-                if (enters) window.insert(values[static_cast<std::uint32_t>(i - missing)]);
-                if (!window.empty()) out.push_back(window[window.size() / 2]);
-                if (leaves) EraseOne(window, previous[static_cast<std::uint32_t>(oldest + i)]);
-            }
-            window.clear();
+            const long long reused = std::min<long long>(useFromLast, static_cast<long long>(previous.size()));
+            if (withNaN[f] || HasNaN(previous.data() + previous.size() - reused, static_cast<std::size_t>(reused)))
+                ContinueWindow(windowWithNaN, current.data[f], previous, result.data[f], w, missing, useFromLast);
+            else
+                ContinueWindow(window, current.data[f], previous, result.data[f], w, missing, useFromLast);
         }
     }
 
-    SlideWindows(current, result, w, medianPosition);
+    SlideWindows(current, result, w, medianPosition, withNaN);
 
     result.startTime = useLast ? current.startTime - static_cast<time_t>(missing) * sd
                                : current.startTime + static_cast<time_t>(w - 1) * sd;

@@ -18,6 +18,11 @@ public:
                           const std::string& outputBaseDir) override;
     ~MedianSmoother() override;
 
+    // Whether windows of up to 64 samples without NaN slide by rank with AVX2 on a
+    // machine that has it (the default); turned off, every window is kept sorted,
+    // as on a machine without AVX2. The medians are the same either way.
+    static void AllowRankedWindows(bool allow);
+
     void WriteDataBlockToFiles(DataBlock& db, std::string outputBaseDir);
 
     time_t m_iWindowLengthInSec;

@@ -179,82 +179,109 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
     return bits;
 }
 
+// The order of a stable sort that puts NaN behind every number; NaNs are equal.
+bool NaNLast(double a, double b) { return a < b || (a == a && b != b); }
+
+// While it lives, windows of up to 64 samples without NaN slide by rank (where the
+// machine has AVX2), or every window is kept sorted.
+class SmootherPath {
+public:
+    explicit SmootherPath(bool ranked) { MedianSmoother::AllowRankedWindows(ranked); }
+    ~SmootherPath() { MedianSmoother::AllowRankedWindows(true); }
+    SmootherPath(const SmootherPath&) = delete;
+    SmootherPath& operator=(const SmootherPath&) = delete;
+};
+
 // Every window from one sample to past 64, over columns of many equal values (-0 and +0
-// among them, which compare equal but differ in their bits), of distinct values and of
-// one value, in blocks of their own and in blocks that directly follow another: each
-// median is, bit for bit, the middle (or the upper middle) of the window sorted with
-// equal values in the order they came.
+// among them, which compare equal but differ in their bits), of distinct values, of
+// one value, with NaNs among them and of NaNs alone, in blocks of their own and in
+// blocks that directly follow another, through either path: each median is, bit for
+// bit, the middle (or the upper middle) of the window sorted stably with NaN behind
+// every number.
 TEST_F(MedianSmootherTest, EveryWindowLengthGivesTheMiddleOfTheStablySortedWindow) {
-    std::mt19937 random(11);
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> few = {-1.5, -0.0, 0.0, 2.0, 7.25, inf, -inf};
-    auto column = [&](int count, int kind) {
-        std::vector<double> v(static_cast<std::size_t>(count));
-        for (double& x : v) {
-            if (kind == 0) x = few[random() % few.size()];
-            else if (kind == 1) x = random() % 2 == 0 ? -0.0 : 0.0;
-            else if (kind == 2) x = std::uniform_real_distribution<double>(-1e3, 1e3)(random);
-            else x = 4.5;
-        }
-        return v;
-    };
+    const std::vector<double> fewWithNaN = {-1.5, -0.0, 0.0, 2.0, inf, -inf, nan, -nan};
     const time_t sd = 2;
     const time_t start = 50000;
-    for (int w = 1; w <= 70; ++w)
-        for (int round = 0; round < 6; ++round) {
-            // Now and then a block long enough for thousands of steps, else from one step to a few hundred.
-            const int n = w + 1 + static_cast<int>(random() % (round == 0 ? 3000 : round == 2 ? 8 : 250));
-            const bool continues = round % 2 == 1;
-            const int lastSize = continues ? w - 1 + static_cast<int>(random() % 20) : 0;
-            std::vector<std::vector<double> > lastColumns, columns;
-            for (int f = 0; f < 5; ++f) {
-                lastColumns.push_back(column(lastSize, (f + round) % 4));
-                columns.push_back(column(n, (f + round) % 4));
+    for (bool ranked : {true, false}) {
+        SmootherPath path(ranked);
+        std::mt19937 random(11);
+        auto column = [&](int count, int kind) {
+            std::vector<double> v(static_cast<std::size_t>(count));
+            for (double& x : v) {
+                if (kind == 0) x = few[random() % few.size()];
+                else if (kind == 1) x = random() % 2 == 0 ? -0.0 : 0.0;
+                else if (kind == 2) x = std::uniform_real_distribution<double>(-1e3, 1e3)(random);
+                else if (kind == 3) x = 4.5;
+                else if (kind == 4) x = fewWithNaN[random() % fewWithNaN.size()];
+                else x = random() % 2 == 0 ? nan : -nan;
             }
-            DataBlock last = continues && lastSize > 0 ? MakeBlock(start - lastSize * sd, sd, lastColumns) : none;
-            DataBlock current = MakeBlock(start, sd, columns, "rec1", !continues);
-
-            MedianSmoother smoother(w * sd, false, ".med", "median");
-            CapturedLog log;
-            const DataBlock result = Smooth(smoother, current, last);
-            for (std::size_t f = 0; f < columns.size(); ++f) {
-                std::vector<double> series = continues ? lastColumns[f] : std::vector<double>();
-                series.insert(series.end(), columns[f].begin(), columns[f].end());
-                std::vector<double> expected;
-                for (std::size_t end = continues ? lastSize : w - 1; end < series.size(); ++end) {
-                    std::vector<double> window(series.begin() + static_cast<long>(end + 1 - w), series.begin() + static_cast<long>(end + 1));
-                    std::stable_sort(window.begin(), window.end());
-                    expected.push_back(window[window.size() / 2]);
+            return v;
+        };
+        for (int w = 1; w <= 70; ++w)
+            for (int round = 0; round < 6; ++round) {
+                // Now and then a block long enough for thousands of steps, else from one step to a few hundred.
+                const int n = w + 1 + static_cast<int>(random() % (round == 0 ? 3000 : round == 2 ? 8 : 250));
+                const bool continues = round % 2 == 1;
+                const int lastSize = continues ? w - 1 + static_cast<int>(random() % 20) : 0;
+                std::vector<std::vector<double> > lastColumns, columns;
+                for (int f = 0; f < 6; ++f) {
+                    lastColumns.push_back(column(lastSize, (f + round) % 6));
+                    columns.push_back(column(n, (f + round) % 6));
                 }
-                ASSERT_EQ(Bits(Column(result, f)), Bits(expected)) << "w " << w << " round " << round << " column " << f;
+                DataBlock last = continues && lastSize > 0 ? MakeBlock(start - lastSize * sd, sd, lastColumns) : none;
+                DataBlock current = MakeBlock(start, sd, columns, "rec1", !continues);
+
+                MedianSmoother smoother(w * sd, false, ".med", "median");
+                CapturedLog log;
+                const DataBlock result = Smooth(smoother, current, last);
+                for (std::size_t f = 0; f < columns.size(); ++f) {
+                    std::vector<double> series = continues ? lastColumns[f] : std::vector<double>();
+                    series.insert(series.end(), columns[f].begin(), columns[f].end());
+                    std::vector<double> expected;
+                    for (std::size_t end = continues ? lastSize : w - 1; end < series.size(); ++end) {
+                        std::vector<double> window(series.begin() + static_cast<long>(end + 1 - w),
+                                                   series.begin() + static_cast<long>(end + 1));
+                        std::stable_sort(window.begin(), window.end(), NaNLast);
+                        expected.push_back(window[window.size() / 2]);
+                    }
+                    ASSERT_EQ(Bits(Column(result, f)), Bits(expected))
+                        << (ranked ? "ranked" : "sorted") << " w " << w << " round " << round << " column " << f;
+                }
             }
-        }
+    }
 }
 
-// A NaN is ordered with nothing: a column that holds one gets the results of the
-// window kept sorted as it always was, and leaves its neighbours' results alone.
-TEST_F(MedianSmootherTest, AColumnWithANaNKeepsTheSortedWindowsResults) {
-    std::mt19937 random(5);
-    const bool wide = __builtin_cpu_supports("avx2");
-    for (int w : {2, 5, 30, 64, 65, 90}) {
-        std::vector<std::vector<double> > columns(4);
-        for (std::size_t f = 0; f < columns.size(); ++f)
-            for (int k = 0; k < 400; ++k)
-                columns[f].push_back(f % 2 == 1 && random() % 12 == 0 ? std::nan("") : static_cast<double>(random() % 9));
-        DataBlock current = MakeBlock(1000, 10, columns, "rec1", true);
-        MedianSmoother smoother(w * 10, false, ".med", "median");
-        CapturedLog log;
-        const DataBlock result = Smooth(smoother, current, none);
-        const std::size_t middle = static_cast<std::size_t>(w / 2);
-        for (std::size_t f = 0; f < columns.size(); ++f) {
-            const std::vector<double>& v = columns[f];
-            sorted_vector<double> window;
-            for (int k = 0; k + 1 < w; ++k) window.insert(v[static_cast<std::size_t>(k)]);
-            std::vector<double> expected;
-            for (std::size_t j = 0; j + static_cast<std::size_t>(w) <= v.size(); ++j)
-                expected.push_back(wide ? window.slide<true>(v[j + w - 1], v[j], middle)
-                                        : window.slide<false>(v[j + w - 1], v[j], middle));
-            ASSERT_EQ(Bits(Column(result, f)), Bits(expected)) << "w " << w << " column " << f;
+// A NaN counts as greater than every number, so it never takes the place of the
+// smallest value; its neighbours' medians are those of their own samples.
+TEST_F(MedianSmootherTest, NaNCountsAsGreaterThanEveryNumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        time_t window;
+        std::vector<double> values;
+        std::vector<double> medians;  // of the windows sorted by hand
+    };
+    const Case cases[] = {
+        // 0 NaN 5 -> 0 5 NaN; NaN 5 6 -> 5 6 NaN; 5 6 7.
+        {30, {0, nan, 5, 6, 7}, {5, 6, 6}},
+        // 5 NaN 1 3 -> 1 3 5 NaN, the upper middle 5; NaN 1 3 2 -> 1 2 3 NaN.
+        {40, {5, nan, 1, 3, 2}, {5, 3}},
+        // NaN NaN 1 -> 1 NaN NaN; NaN 1 2 -> 1 2 NaN; 1 2 NaN -> 1 2 NaN.
+        {30, {nan, nan, 1, 2, nan}, {nan, 2, 2}},
+    };
+    for (bool ranked : {true, false}) {
+        SmootherPath path(ranked);
+        for (const Case& c : cases) {
+            MedianSmoother smoother(c.window, false, ".med", "median");
+            const std::vector<double> plain = {4, 1, 3, 2, 5};
+            DataBlock current = MakeBlock(1000, 10, {plain, c.values});
+            CapturedLog log;
+            const DataBlock result = Smooth(smoother, current, none);
+            EXPECT_EQ(Bits(Column(result, 1)), Bits(c.medians)) << c.window << (ranked ? " ranked" : " sorted");
+            EXPECT_EQ(Column(result, 0), c.window == 30 ? std::vector<double>({3, 2, 3}) : std::vector<double>({3, 3}))
+                << c.window;
         }
     }
 }
