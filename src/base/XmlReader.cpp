@@ -58,6 +58,21 @@ auto Reader::Checked(Call call) -> decltype(call()) {
 
 bool Advance(Reader& r) {
     if (r.m_atEnd) return false;
+    r.m_closing = false;
+    if (r.m_emptyElementSteps == 2) {
+        r.m_emptyElementSteps = 1;
+        r.m_onText = true;
+        r.m_textValue.clear();
+        r.m_lastWasTag = false;
+        return true;
+    }
+    if (r.m_emptyElementSteps == 1) {
+        r.m_emptyElementSteps = 0;
+        r.m_onText = false;
+        r.m_closing = true;
+        r.m_lastWasTag = true;
+        return true;
+    }
     if (r.m_endAfterText) {
         r.m_onText = false;
         r.m_atEnd = true;
@@ -67,6 +82,7 @@ bool Advance(Reader& r) {
         r.m_onText = false;
         r.m_tagPending = false;
         r.m_lastWasTag = true;
+        r.NoteEmptyElement();
         return true;
     }
     std::string text;
@@ -97,8 +113,17 @@ bool Advance(Reader& r) {
         }
         r.m_onText = false;
         r.m_lastWasTag = IsTag(type);
+        r.NoteEmptyElement();
         return true;
     }
+}
+
+void Reader::NoteEmptyElement() {
+    Checked([&] {
+        if (m_reader->get_node_type() != Node::Element || !m_reader->is_empty_element()) return;
+        m_emptyElementSteps = 2;
+        m_closingName = m_reader->get_name().raw();
+    });
 }
 
 bool SkipTo(Reader& reader, const std::string& name) {
@@ -110,12 +135,14 @@ bool SkipTo(Reader& reader, const std::string& name) {
 std::string Name(Reader& r) {
     if (r.m_atEnd) return "";
     if (r.m_onText) return "#text";
+    if (r.m_closing) return r.m_closingName;
     return r.Checked([&] { return r.m_reader->get_name().raw(); });
 }
 
 std::string Value(Reader& r) {
     if (r.m_atEnd) return "";
     if (r.m_onText) return r.m_textValue;
+    if (r.m_closing) return "";
     return r.Checked([&] { return r.m_reader->get_value().raw(); });
 }
 
@@ -132,10 +159,11 @@ std::string Attribute(Reader& r, const std::string& name) {
 }
 
 bool OnStartTag(Reader& r) {
-    return !r.m_atEnd && !r.m_onText && r.Checked([&] { return r.m_reader->get_node_type() == Node::Element; });
+    return !r.m_atEnd && !r.m_onText && !r.m_closing && r.Checked([&] { return r.m_reader->get_node_type() == Node::Element; });
 }
 
 bool OnEndTag(Reader& r) {
+    if (r.m_closing) return true;
     return !r.m_atEnd && !r.m_onText && r.Checked([&] { return r.m_reader->get_node_type() == Node::EndElement; });
 }
 

@@ -9,7 +9,9 @@
 // every other layout of the same elements alike. So the reader shows any file that
 // way: comments and processing instructions are dropped, the character data between
 // two tags (CDATA included) is joined into one text node, and where no character
-// data stands between two tags an empty text node takes its place.
+// data stands between two tags an empty text node takes its place. An empty-element
+// tag such as <TFWmaxs/> is shown as <TFWmaxs></TFWmaxs>, start tag, empty text and
+// end tag, since a walk that met no end tag would take what follows for its value.
 #pragma once
 
 #include <memory>
@@ -52,6 +54,8 @@ private:
     // at any call, since it parses ahead.
     template <class Call>
     auto Checked(Call call) -> decltype(call());
+    // Called once the tag the underlying reader stands on is the current node.
+    void NoteEmptyElement();
 
     std::string m_fileName;
     std::string m_text;  // the parser reads a document in memory from here
@@ -61,6 +65,11 @@ private:
     bool m_tagPending = false;     // the underlying reader stands on the tag after that text
     bool m_lastWasTag = false;     // the node delivered last was a start or end tag
     bool m_endAfterText = false;   // the document ends behind the current text
+    // Behind an empty-element tag: its empty text, then its end tag, are still to come
+    // (2, 1); m_closing is set while that end tag is the current node.
+    int m_emptyElementSteps = 0;
+    bool m_closing = false;
+    std::string m_closingName;     // the name of that element
     bool m_atEnd = false;
 };
 

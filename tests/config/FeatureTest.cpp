@@ -29,6 +29,8 @@ TEST(Feature, ReadsColumnsBeforeAbbreviationAndExtension) {
          "V", ".var"},
         // unknown elements are passed over
         {"<Feature><Unit>mV</Unit><Abbreviation>A</Abbreviation></Feature>", 0, "A", ""},
+        // an empty-element tag ends the feature: what follows is not its own
+        {"<Feature columnsBefore=\"1\"/>\n<Abbreviation>A</Abbreviation>", 1, "", ""},
     };
     for (const auto& c : cases) {
         auto x = ReaderAt(std::string("<Root>") + c.element + "<After/></Root>", "Feature");
@@ -49,15 +51,6 @@ TEST(Feature, OnAnotherNodeStaysEmptyAndDoesNotMove) {
     EXPECT_EQ(f.getColumnsBefore(), 0);
     EXPECT_EQ(f.getAbbreviation(), "");
     EXPECT_EQ(xml::Name(x->reader), "Other");
-}
-
-TEST(Feature, AnEmptyElementTagRunsToTheEndOfTheDocumentAndStops) {
-    // <Feature/> has no end node: the walk takes what follows and stops when the
-    // document ends.
-    auto x = ReaderAt("<Root><Feature columnsBefore=\"1\"/>\n<Abbreviation>A</Abbreviation></Root>", "Feature");
-    Feature f(x->reader, 0);
-    EXPECT_EQ(f.getAbbreviation(), "A");
-    EXPECT_FALSE(xml::Advance(x->reader));
 }
 
 }  // namespace

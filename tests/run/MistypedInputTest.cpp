@@ -152,6 +152,16 @@ const Mistake kMistakes[] = {
     {"project.xml on one line", "project.xml", "", "", 0, "", true, OnOneLine},
     {"features.xml on one line", "features.xml", "", "", 0, "", true, OnOneLine},
     {"patients.xml on one line", "patients.xml", "", "", 0, "", true, OnOneLine},
+    // An empty-element tag is an element without a value: it takes nothing that follows.
+    {"an empty-element tag before the paths", "project.xml", "  <InfoPath>", "  <TFWmaxs/>\n  <InfoPath>", 0, "",
+     true},
+    {"FPRmaxs as an empty-element tag", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<FPRmaxs/>", 1,
+     Error("The settings \"FPRmaxs\" and \"TFWmaxs\" in " + kProject +
+           " are missing or empty: the project type \"OnlineOptimizing\" needs at least one FPRmax or TFWmax "
+           "value!")},
+    // The heart-rate files are all the files the pattern finds, with an extension or without.
+    {"an empty-element tag in a feature", "features.xml", "<FileExtension>.hr</FileExtension>",
+     "<FileExtension/>", 0, "", true},
     // Settings the type needs.
     {"offline without timeBeforeSeizure", "project.xml", "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"",
      "type=\"OfflineOptimizing\"", 1,
