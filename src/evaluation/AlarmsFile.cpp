@@ -22,8 +22,12 @@ bool ReadAlarm(std::string_view token, long& alarm) {
     return true;
 }
 
-std::string Found(std::string_view token) {
-    return token.empty() ? "none found" : "\"" + std::string(token) + "\" found";
+// Ends the run at the current line of file: what ("Thresholds", "Features") does not
+// fit, what the data source expects there and the token found (empty: none).
+[[noreturn]] void DoesNotFit(const char* what, const TextLines& file, const std::string& expected,
+                             std::string_view found) {
+    analyzeLog.error(std::string(what) + " do not fit! (" + file.Where() + ": " + expected + " expected, " +
+                     (found.empty() ? "none found" : "\"" + std::string(found) + "\" found") + ")");
 }
 
 }  // namespace
@@ -62,11 +66,9 @@ void ReadAlarmsFile(const std::string& path, const DataSource& dataSource, vec<B
             ParseAlarmLine(file.Line(), fields, list);
             const double threshold = dataSource.thresholds[t];
             if (!fields.hasThreshold || !(std::fabs(fields.threshold - threshold) <= 1e-5))
-                analyzeLog.error("Thresholds do not fit! (" + file.Where() + ": threshold " + NumberText(threshold) +
-                                 " expected, " + Found(fields.thresholdText) + ")");
+                DoesNotFit("Thresholds", file, "threshold " + NumberText(threshold), fields.thresholdText);
             const std::string& abbreviation = dataSource.featureSet[f].getAbbreviation();
             if (fields.abbreviation != abbreviation)
-                analyzeLog.error("Features do not fit! (" + file.Where() + ": feature " + abbreviation + " expected, " +
-                                 Found(fields.abbreviation) + ")");
+                DoesNotFit("Features", file, "feature " + abbreviation, fields.abbreviation);
         }
 }

@@ -1,6 +1,7 @@
 #include "evaluation/ParameterSet.h"
 
 #include <charconv>
+#include <fstream>
 
 #include "base/helpers.h"
 

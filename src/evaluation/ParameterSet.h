@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <iomanip>
-#include <istream>
 #include <ostream>
 #include <string>
 

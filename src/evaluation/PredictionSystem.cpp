@@ -87,8 +87,7 @@ time_t PredictionSystem::TimeAfterSeizure() { return project.timeAfterSeizure; }
 
 void PredictionSystem::SignalSeizure(TimePeriod seizure) {
     HandleSeizure(
-        seizure, lastAlarmTime, lastAlarmTime + parameter->SPH,
-        [&] { parameter->AddIncorrectAlarm(lastAlarmTime, lastAndCombAlarmTime); },
+        seizure, lastAlarmTime, [&] { parameter->AddIncorrectAlarm(lastAlarmTime, lastAndCombAlarmTime); },
         [&](time_t s) {
             if (s < lastAlarmTime + parameter->SPH || s > lastAlarmTime + parameter->SPH + parameter->SOP)
                 WindowError(lastAlarmTime, s);

@@ -57,12 +57,10 @@ protected:
     [[noreturn]] static void WindowError(time_t alarm, time_t seizureStart);
 
     // The course of a seizure that every variant shares; they differ in the alarm
-    // the order check uses, in the last second of the horizon, in how a warning
-    // within its horizon is booked false and in how a warning in its occurrence
-    // period is confirmed (given the start).
+    // the order check uses, in how a warning within its horizon is booked false and
+    // in how a warning in its occurrence period is confirmed (given the start).
     template <class BookFalse, class Confirm>
-    void HandleSeizure(const TimePeriod& seizure, time_t latestAlarm, time_t horizonEnd, BookFalse bookFalse,
-                       Confirm confirm) {
+    void HandleSeizure(const TimePeriod& seizure, time_t latestAlarm, BookFalse bookFalse, Confirm confirm) {
         const time_t s = seizure.startTime;
         CheckSeizureOrder(latestAlarm, s);
         CheckTimeouts(s);
@@ -75,8 +73,9 @@ protected:
                 // seizure starting then lies in the occurrence window that the
                 // pruning and the offline evaluation count: the alarm was in time.
                 // Not so an alarm at the onset itself, which a horizon of 0 would
-                // otherwise let through.
-                if (s != horizonEnd || s == latestAlarm) {
+                // otherwise let through. In every variant the horizon is that of the
+                // warning's first alarm.
+                if (s != lastAlarmTime + parameter->SPH || s == lastAlarmTime) {
                     bookFalse();
                     setStatePostIctal();
                     break;

@@ -38,7 +38,7 @@ void PredictionSystemDovid::SignalAlarm(time_t alarmTime, time_t) {
 
 void PredictionSystemDovid::SignalSeizure(TimePeriod seizure) {
     HandleSeizure(
-        seizure, lastInChain, lastInChain + localSPH, [&] { parameter->AddIncorrectAlarm(lastAlarmTime, lastInChain); },
+        seizure, lastInChain, [&] { parameter->AddIncorrectAlarm(lastAlarmTime, lastInChain); },
         [&](time_t s) {
             if (s < lastInChain + localSPH || s > lastInChain + localSPH + parameter->SOP) WindowError(lastInChain, s);
             parameter->AddCorrectAlarm(lastAlarmTime, lastInChain);

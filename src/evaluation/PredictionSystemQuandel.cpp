@@ -35,7 +35,7 @@ void PredictionSystemQuandel::SignalAlarm(time_t alarmTime, time_t combAlarmTime
 
 void PredictionSystemQuandel::SignalSeizure(TimePeriod seizure) {
     HandleSeizure(
-        seizure, lastAlarmTime, lastAlarmTime + parameter->SPH,
+        seizure, lastAlarmTime,
         [&] {
             parameter->AddIncorrectAlarm(lastAlarmTime, lastAndCombAlarmTime);
             m_sopQueue.clear();
