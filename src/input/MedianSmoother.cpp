@@ -252,11 +252,8 @@ void SlideWithNaN(const vec<double>& values, vec<double>& out, int w, std::size_
     const std::size_t n = FullWindows(values, w);
     WindowWithNaN window;
     for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(w) && k < values.size(); ++k) window.insert(values.data()[k]);
-    for (std::size_t j = 0; j < n; ++j) {
-        window.insert(values.data()[j + w - 1]);
-        out.push_back(window[medianPosition]);
-        window.eraseOldest(values.data()[j]);
-    }
+    for (std::size_t j = 0; j < n; ++j)
+        out.push_back(window.slide(values.data()[j + w - 1], values.data()[j], medianPosition));
 }
 
 [[gnu::target("avx2")]] void SlideOverColumnsAvx2(const DataBlock& current, DataBlock& result, int w,
