@@ -26,6 +26,10 @@ protected:
         for (const std::string& f : firstFiles) groups.push_back(vec<std::string>{f, f + ".second"});
         return groups;
     }
+    // Whether the log holds the warning as a whole line.
+    static bool Warned(const CapturedLog& log, const std::string& message) {
+        return log.Err().find(" WARNING: " + message + "\n") != std::string::npos;
+    }
 };
 
 TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
@@ -83,12 +87,8 @@ TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
         ASSERT_EQ(files.m_featureFiles.size(), 1u) << text;
         EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
         EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
-        EXPECT_NE(log.Err().find("WARNING: It was not possible to read enough information of file " + bad + "!\n"),
-                  std::string::npos)
-            << log.Err();
-        EXPECT_NE(log.Err().find("WARNING: Skipping the recording of file " + bad +
-                                 " because its sample distance is unknown!\n"),
-                  std::string::npos)
+        EXPECT_TRUE(Warned(log, "It was not possible to read enough information of file " + bad + "!")) << log.Err();
+        EXPECT_TRUE(Warned(log, "Skipping the recording of file " + bad + " because its sample distance is unknown!"))
             << log.Err();
     }
 }
@@ -125,9 +125,8 @@ TEST_F(FeatureFilesTest, TheEndIsTheLastCompleteSampleAfterTheFirst) {
         EXPECT_EQ(files.m_featureFiles[0].period.startTime, 10000) << c.tail;
         EXPECT_EQ(files.m_featureFiles[0].period.endTime, 10120) << c.tail;
         EXPECT_EQ(log.CountInErr(" WARNING: "), 1) << log.Err();
-        EXPECT_NE(log.Err().find(" WARNING: File " + path + " ends with " + c.passedOver +
-                                 ": passed over, the recording ends at 10120!\n"),
-                  std::string::npos)
+        EXPECT_TRUE(Warned(log, "File " + path + " ends with " + c.passedOver +
+                                    ": passed over, the recording ends at 10120!"))
             << log.Err();
     }
 
@@ -139,14 +138,12 @@ TEST_F(FeatureFilesTest, TheEndIsTheLastCompleteSampleAfterTheFirst) {
     FeatureFiles files(Groups({onlyFirst, good}), 0);
     ASSERT_EQ(files.m_featureFiles.size(), 1u);
     EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
-    EXPECT_NE(log.Err().find(" WARNING: File " + onlyFirst +
-                             " ends with a line that is not a complete sample later than its first (10000), "
-                             "\"10060\": passed over!\n"),
-              std::string::npos)
+    EXPECT_TRUE(Warned(log, "File " + onlyFirst +
+                                " ends with a line that is not a complete sample later than its first (10000), "
+                                "\"10060\": passed over!"))
         << log.Err();
-    EXPECT_NE(log.Err().find(" WARNING: No line of file " + onlyFirst +
-                             " after its first is a complete sample later than the first - skipping it!\n"),
-              std::string::npos)
+    EXPECT_TRUE(Warned(log, "No line of file " + onlyFirst +
+                                " after its first is a complete sample later than the first - skipping it!"))
         << log.Err();
 }
 
@@ -163,8 +160,8 @@ TEST_F(FeatureFilesTest, OverlappingRecordingsAreDroppedAgainstTheLastOneKept) {
     EXPECT_EQ(files.m_featureFiles[1].filenames[0], afterDropped);
     EXPECT_EQ(files.m_featureFiles[2].filenames[0], oneSecondLater);
     EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
-    EXPECT_NE(log.Err().find("WARNING: The feature files do overlap - skipping " + touching + "!\n"), std::string::npos);
-    EXPECT_NE(log.Err().find("WARNING: The feature files do overlap - skipping " + before + "!\n"), std::string::npos);
+    EXPECT_TRUE(Warned(log, "The feature files do overlap - skipping " + touching + "!")) << log.Err();
+    EXPECT_TRUE(Warned(log, "The feature files do overlap - skipping " + before + "!")) << log.Err();
 }
 
 TEST_F(FeatureFilesTest, OnlyOnePathPerFeatureIsKept) {

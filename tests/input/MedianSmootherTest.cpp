@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "input/MedianSmoother.h"
-#include "base/helpers/SortedVector/sorted_vector.h"
 #include "config/Patient.h"
 #include "support/ChildProcess.h"
 #include "support/FeatureData.h"
