@@ -57,41 +57,37 @@ auto Reader::Checked(Call call) -> decltype(call()) {
 }
 
 bool Advance(Reader& r) {
-    if (r.m_atEnd) return false;
-    r.m_closing = false;
-    if (r.m_emptyElementSteps == 2) {
-        r.m_emptyElementSteps = 1;
-        r.m_onText = true;
-        r.m_textValue.clear();
-        r.m_lastWasTag = false;
-        return true;
+    using At = Reader::At;
+    switch (r.m_at) {
+        case At::End:
+            return false;
+        case At::LastText:
+            r.m_at = At::End;
+            return false;
+        case At::EmptyElement:
+            r.m_at = At::EmptyElementText;
+            r.m_textValue.clear();
+            r.m_lastWasTag = false;
+            return true;
+        case At::EmptyElementText:
+            r.m_at = At::EmptyElementEnd;
+            r.m_lastWasTag = true;
+            return true;
+        case At::TextBeforeNode:
+            r.m_at = At::Node;
+            r.m_lastWasTag = true;
+            r.NoteEmptyElement();
+            return true;
+        case At::Node:
+        case At::EmptyElementEnd:
+            break;
     }
-    if (r.m_emptyElementSteps == 1) {
-        r.m_emptyElementSteps = 0;
-        r.m_onText = false;
-        r.m_closing = true;
-        r.m_lastWasTag = true;
-        return true;
-    }
-    if (r.m_endAfterText) {
-        r.m_onText = false;
-        r.m_atEnd = true;
-        return false;
-    }
-    if (r.m_tagPending) {
-        r.m_onText = false;
-        r.m_tagPending = false;
-        r.m_lastWasTag = true;
-        r.NoteEmptyElement();
-        return true;
-    }
+    r.m_at = At::Node;
     std::string text;
     bool haveText = false;
     for (;;) {
         if (!r.Checked([&] { return r.m_reader->read(); })) {
-            r.m_endAfterText = haveText;
-            r.m_atEnd = !haveText;
-            r.m_onText = haveText;
+            r.m_at = haveText ? At::LastText : At::End;
             r.m_textValue = text;
             return haveText;
         }
@@ -105,13 +101,11 @@ bool Advance(Reader& r) {
         // Between two tags there is always one text node, as in a file laid out
         // with line breaks.
         if (haveText || (r.m_lastWasTag && IsTag(type))) {
-            r.m_onText = true;
+            r.m_at = At::TextBeforeNode;
             r.m_textValue = text;
-            r.m_tagPending = true;
             r.m_lastWasTag = false;
             return true;
         }
-        r.m_onText = false;
         r.m_lastWasTag = IsTag(type);
         r.NoteEmptyElement();
         return true;
@@ -121,7 +115,7 @@ bool Advance(Reader& r) {
 void Reader::NoteEmptyElement() {
     Checked([&] {
         if (m_reader->get_node_type() != Node::Element || !m_reader->is_empty_element()) return;
-        m_emptyElementSteps = 2;
+        m_at = At::EmptyElement;
         m_closingName = m_reader->get_name().raw();
     });
 }
@@ -133,17 +127,16 @@ bool SkipTo(Reader& reader, const std::string& name) {
 }
 
 std::string Name(Reader& r) {
-    if (r.m_atEnd) return "";
-    if (r.m_onText) return "#text";
-    if (r.m_closing) return r.m_closingName;
-    return r.Checked([&] { return r.m_reader->get_name().raw(); });
+    if (r.OnNode()) return r.Checked([&] { return r.m_reader->get_name().raw(); });
+    if (r.OnText()) return "#text";
+    if (r.m_at == Reader::At::EmptyElementEnd) return r.m_closingName;
+    return "";
 }
 
 std::string Value(Reader& r) {
-    if (r.m_atEnd) return "";
-    if (r.m_onText) return r.m_textValue;
-    if (r.m_closing) return "";
-    return r.Checked([&] { return r.m_reader->get_value().raw(); });
+    if (r.OnNode()) return r.Checked([&] { return r.m_reader->get_value().raw(); });
+    if (r.OnText()) return r.m_textValue;
+    return "";
 }
 
 std::string ReadValue(Reader& reader) {
@@ -159,12 +152,12 @@ std::string Attribute(Reader& r, const std::string& name) {
 }
 
 bool OnStartTag(Reader& r) {
-    return !r.m_atEnd && !r.m_onText && !r.m_closing && r.Checked([&] { return r.m_reader->get_node_type() == Node::Element; });
+    return r.OnNode() && r.Checked([&] { return r.m_reader->get_node_type() == Node::Element; });
 }
 
 bool OnEndTag(Reader& r) {
-    if (r.m_closing) return true;
-    return !r.m_atEnd && !r.m_onText && r.Checked([&] { return r.m_reader->get_node_type() == Node::EndElement; });
+    if (r.m_at == Reader::At::EmptyElementEnd) return true;
+    return r.OnNode() && r.Checked([&] { return r.m_reader->get_node_type() == Node::EndElement; });
 }
 
 bool IsBlankFile(const std::string& fileName) {

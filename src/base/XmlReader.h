@@ -57,20 +57,29 @@ private:
     // Called once the tag the underlying reader stands on is the current node.
     void NoteEmptyElement();
 
+    // Where the walk stands. The underlying reader stands on the current node, except on
+    // a text this view made or joined, where it already stands on the node behind it
+    // (or at the end of the document), and behind an empty-element tag, where it stays
+    // on that tag until the tag's end has been shown.
+    enum class At {
+        Node,              // the underlying reader's node
+        EmptyElement,      // the same, an empty-element tag: its empty text and end tag come next
+        EmptyElementText,  // that empty text
+        EmptyElementEnd,   // that end tag
+        TextBeforeNode,    // text; the underlying reader's node comes next
+        LastText,          // text; the document ends behind it
+        End,
+    };
+    bool OnNode() const { return m_at == At::Node || m_at == At::EmptyElement; }
+    bool OnText() const { return m_at == At::TextBeforeNode || m_at == At::LastText || m_at == At::EmptyElementText; }
+
     std::string m_fileName;
     std::string m_text;  // the parser reads a document in memory from here
     std::unique_ptr<xmlpp::TextReader> m_reader;
-    bool m_onText = false;         // the current node is text this view made or joined
-    std::string m_textValue;       // its text
-    bool m_tagPending = false;     // the underlying reader stands on the tag after that text
-    bool m_lastWasTag = false;     // the node delivered last was a start or end tag
-    bool m_endAfterText = false;   // the document ends behind the current text
-    // Behind an empty-element tag: its empty text, then its end tag, are still to come
-    // (2, 1); m_closing is set while that end tag is the current node.
-    int m_emptyElementSteps = 0;
-    bool m_closing = false;
-    std::string m_closingName;     // the name of that element
-    bool m_atEnd = false;
+    At m_at = At::Node;
+    std::string m_textValue;    // the text when OnText()
+    std::string m_closingName;  // the name of the empty-element tag
+    bool m_lastWasTag = false;  // the node shown last was a start or end tag
 };
 
 // Moves to the next node. Returns false at the end of the document and on every
