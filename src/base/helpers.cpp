@@ -147,10 +147,15 @@ const char* const kListForm =
     analyzeLog.error(message + " (" + (duration ? kDurationForm : kNumberForm) + (list ? kListForm : "") + ")!");
 }
 
+// Read for a setting (and only then), an item of its text must be read in full; an
+// empty text is a setting not given. `part` names the item within a list's text, and
+// is empty for a single value.
 void CheckReadInFull(const std::string& setting, const std::string& text, const std::string& part,
-                     const std::string& item, bool duration, bool list) {
+                     const std::string& item, bool duration) {
+    if (setting.empty() || text.empty()) return;
     const std::size_t stop = UnreadAt(item, duration);
-    if (stop != kReadInFull) RejectUnread(setting, text, item == text ? "" : part, item, stop, duration, list);
+    if (stop != kReadInFull)
+        RejectUnread(setting, text, item == text ? "" : part, item, stop, duration, !part.empty());
 }
 
 // Strictly left to right and without precedence. Walking the operators forwards
@@ -183,7 +188,7 @@ double Evaluate(const std::string& str) {
 }  // namespace
 
 double Interpret(std::string str, const std::string& setting) {
-    if (!setting.empty() && !str.empty()) CheckReadInFull(setting, str, "", str, false, false);
+    CheckReadInFull(setting, str, "", str, false);
     return Evaluate(str);
 }
 
@@ -234,7 +239,7 @@ time_t EvaluateDuration(std::string str) {
 }  // namespace
 
 time_t InterpretTime(std::string str, const std::string& setting) {
-    if (!setting.empty() && !str.empty()) CheckReadInFull(setting, str, "", str, true, false);
+    CheckReadInFull(setting, str, "", str, true);
     return EvaluateDuration(str);
 }
 
@@ -273,16 +278,15 @@ vec<T> ReadItems(const std::string& str, const std::string& setting, bool durati
     std::istringstream is(str);
     std::string piece;
     while (is >> piece) {
-        if (!setting.empty()) CheckReadInFull(setting, str, "its item", piece, duration, true);
+        CheckReadInFull(setting, str, "its item", piece, duration);
         result.push_back(readItem(piece));
     }
     return result;
 }
 
 void CheckRangeParts(const std::string& setting, const std::string& str, const std::string parts[3], bool duration) {
-    if (setting.empty()) return;
     const char* const names[] = {"the range's first value", "the range's step", "the range's last value"};
-    for (int k = 0; k < 3; ++k) CheckReadInFull(setting, str, names[k], parts[k], duration, true);
+    for (int k = 0; k < 3; ++k) CheckReadInFull(setting, str, names[k], parts[k], duration);
 }
 
 }  // namespace
