@@ -37,7 +37,6 @@ public:
 
     bool IsOpen() const { return m_file.is_open(); }
     std::ostream& Stream() { return m_file; }
-    const std::string& Name() const { return m_filename; }
 
     // Hands everything written so far to the system and checks that it was taken:
     // for a file that stays open between writes.

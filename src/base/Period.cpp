@@ -136,15 +136,8 @@ void InvertPeriods(vec<TimePeriod>& periods) {
     periods = std::move(gaps);
 }
 
-std::istream& operator>>(std::istream& is, TimePeriod& period) {
-    std::string startWord, endWord;
-    if (is >> startWord >> endWord) period = ReadPeriod(startWord, endWord);
-    return is;
-}
-
 TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file) {
-    // The start word alone decides whether both are date-time texts or seconds; the
-    // start is read first, so that its error comes first.
+    // The start is read first, so that its error comes first.
     TimePeriod period;
     const bool timeStrings = startWord.find('/') != std::string::npos;
     period.startTime = timeStrings ? StringToTime(startWord, file) : StringToInt(startWord);

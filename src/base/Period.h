@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <ctime>
-#include <istream>
 #include <ostream>
+#include <string>
 
 #include "base/helpers/svector.h"
 
@@ -30,12 +30,11 @@ void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod);
 void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods);
 void InvertPeriods(vec<TimePeriod>& periods);
 
-// A period as text: its start, a tab and its end (whole seconds); read back also
-// from two date-time texts.
-std::istream& operator>>(std::istream& is, TimePeriod& period);
-// The period of a start word and an end word as operator>> reads them; `file` is
-// named when a time string is malformed.
-TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file = "");
+// The period of a start word and an end word of a periods file: whole seconds, or
+// two date-time texts when the start word holds a "/". `file` is named when a time
+// string is malformed.
+TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file);
+// A period as text: its start, a tab and its end (whole seconds).
 std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
 
 // A list as text, one element a line: for periods the form of every periods file.

@@ -21,9 +21,8 @@ std::string_view NextToken(std::string_view line, std::size_t& pos) {
 }
 
 std::string NumberText(double value) {
-    char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : ToString(value);
+    char text[32];  // the longest such text of a double has 24 characters
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 TextLines::TextLines(const std::string& path, std::string kind)

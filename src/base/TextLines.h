@@ -33,7 +33,6 @@ public:
     // still counts on, so that a line a file lacks can be named.
     bool NextLine();
     bool ReadFailed() const { return m_file.bad(); }
-    long LineNumber() const { return m_lineNumber; }
     std::string_view Line() const { return m_line; }
 
     // The next token of the current line; false when it holds none.

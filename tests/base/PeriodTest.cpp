@@ -157,31 +157,26 @@ TEST(Periods, InvertGivesTheComplementWithinTimeT) {
 
 TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
     SetZone("UTC");
-    const std::pair<std::string, PeriodPairs> cases[] = {
-        {"3600 7200", {{3600, 7200}}},
-        {"01/01/1970/01:00:00 01/01/1970/02:00:00", {{3600, 7200}}},
-        {"1\t2\n3 4\n", {{1, 2}, {3, 4}}},
-        {"10 20 30", {{10, 20}}},          // a lone last word is no period
-        {"5 3000000000", {{5, 2147483647}}},  // seconds are read as 32-bit numbers
-        {"", {}},
+    const std::string file = "p/seizures.txt";
+    struct Case {
+        std::string start, end;
+        time_t startTime, endTime;
     };
-    for (const auto& [text, expected] : cases) {
-        std::istringstream is(text);
-        PeriodPairs read;
-        TimePeriod p(-1, -1);
-        while (is >> p) read.emplace_back(p.startTime, p.endTime);
-        EXPECT_EQ(read, expected) << text;
-        EXPECT_EQ(p.startTime, expected.empty() ? -1 : expected.back().first) << "a failed read changes nothing";
+    const Case cases[] = {
+        {"3600", "7200", 3600, 7200},
+        {"01/01/1970/01:00:00", "01/01/1970/02:00:00", 3600, 7200},
+        {"5", "3000000000", 5, 2147483647},  // seconds are read as 32-bit numbers
+    };
+    for (const Case& c : cases) {
+        const TimePeriod p = ReadPeriod(c.start, c.end, file);
+        EXPECT_EQ(p.startTime, c.startTime) << c.start << " " << c.end;
+        EXPECT_EQ(p.endTime, c.endTime) << c.start << " " << c.end;
     }
 
     // The start word decides: the end word must then be a date-time text as well.
-    auto r = RunInChild([] {
-        std::istringstream is("01/01/1970/01:00:00 7200");
-        TimePeriod p;
-        is >> p;
-    });
+    auto r = RunInChild([&] { ReadPeriod("01/01/1970/01:00:00", "7200", file); });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ERROR: The time \"7200\" should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!\n"),
+    EXPECT_NE(r.err.find("ERROR: The time \"7200\" in " + file + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!\n"),
               std::string::npos)
         << r.err;
 }
