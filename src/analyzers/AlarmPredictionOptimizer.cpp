@@ -122,8 +122,7 @@ void AlarmPredictionOptimizer<S, P>::ProcessSignals(std::size_t f) {
 
     // The alarms of each threshold that lie in the complete periods, shared by the
     // systems of every SPH and SOP; the others count nowhere.
-    const std::size_t T = m_bTBlock.data[f].times.size();
-    const std::size_t lines = this->Source().thresholds.size();  // of the file per feature
+    const std::size_t T = m_bTBlock.data[f].times.size();  // the file's lines of each feature
     std::vector<std::vector<long> > replayed(T);
     for (std::size_t t = 0; t < T; ++t)
         for (long a : m_bTBlock.data[f].times[t])
@@ -151,7 +150,7 @@ void AlarmPredictionOptimizer<S, P>::ProcessSignals(std::size_t f) {
                         // warning; here the warning says where the alarm stands.
                         if (a < system->GetLastAlarmTime()) {
                             analyzeLog.warning("The alarm at " + ToString<long>(a) + " lies in the past! (alarms file " +
-                                               m_alarmsFile + ", line " + ToString(f * lines + t + 1) + ")");
+                                               m_alarmsFile + ", line " + ToString(f * T + t + 1) + ")");
                             continue;
                         }
                         system->SignalAlarm(a, -1);

@@ -331,6 +331,28 @@ void RejectUnholdableSizes(const std::string& projectFile) {
     }
 }
 
+// A reader of the configuration file; one that cannot be opened ends the run with
+// the message.
+std::unique_ptr<xml::Reader> OpenReader(const std::string& file, const std::string& unopened) {
+    try {
+        return std::make_unique<xml::Reader>(file);
+    } catch (const std::exception&) {
+        Activity::PassOnOutOfMemory();
+        analyzeLog.error(unopened);
+    }
+}
+
+// Moves the reader onto the file's first node; false when it has none. libxml2
+// takes a file of nothing but white space for a fault, which it is not here.
+bool AdvanceToFirstNode(xml::Reader& reader, const std::string& file) {
+    try {
+        return xml::Advance(reader);
+    } catch (const xml::NotWellFormed&) {
+        if (!xml::IsBlankFile(file)) throw;
+        return false;
+    }
+}
+
 }  // namespace
 
 void AnalysisFramework::Start(std::string projectPath) try {
@@ -366,23 +388,12 @@ void AnalysisFramework::Start(std::string projectPath) try {
     const std::string patientsFile = m_sProjectPath + "/patients.xml";
     Activity reading("reading " + patientsFile);
     kPatientsFileNames.WarnOfUnknownNames(patientsFile);
-    std::unique_ptr<xml::Reader> reader;
-    try {
-        reader = std::make_unique<xml::Reader>(patientsFile);
-    } catch (const std::exception&) {
-        Activity::PassOnOutOfMemory();
-        analyzeLog.error("Patients config file " + patientsFile + " could not be opened!");
-    }
+    const std::unique_ptr<xml::Reader> reader =
+        OpenReader(patientsFile, "Patients config file " + patientsFile + " could not be opened!");
     // The reader parses ahead, so a fault further on may be thrown by any call on
     // it, the look at a node's name or attribute included.
     try {
-        bool haveFirstNode = false;
-        try {
-            haveFirstNode = xml::Advance(*reader);
-        } catch (const xml::NotWellFormed&) {
-            if (!xml::IsBlankFile(patientsFile)) throw;
-        }
-        if (!haveFirstNode || xml::Name(*reader) != InPatients("Patients"))
+        if (!AdvanceToFirstNode(*reader, patientsFile) || xml::Name(*reader) != InPatients("Patients"))
             analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
         while (xml::Advance(*reader)) {
             if (xml::Name(*reader) == InPatients("Patient")) {
@@ -459,21 +470,9 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
     try {
         int featuresRead = 0;
         for (DataSource& ds : project.dataSources) {
-            std::unique_ptr<xml::Reader> opened;
-            try {
-                opened = std::make_unique<xml::Reader>(file);
-            } catch (const std::exception&) {
-                Activity::PassOnOutOfMemory();
-                analyzeLog.error(failed + " " + file + " could not be opened!");
-            }
+            const std::unique_ptr<xml::Reader> opened = OpenReader(file, failed + " " + file + " could not be opened!");
             xml::Reader& reader = *opened;
-            bool haveFirstNode = false;
-            try {
-                haveFirstNode = xml::Advance(reader);
-            } catch (const xml::NotWellFormed&) {
-                if (!xml::IsBlankFile(file)) throw;
-            }
-            if (!haveFirstNode || xml::Name(reader) != InFeatures("DataSources"))
+            if (!AdvanceToFirstNode(reader, file) || xml::Name(reader) != InFeatures("DataSources"))
                 analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
             if (!xml::Advance(reader) || !xml::Advance(reader) || xml::Name(reader) != InFeatures("DataSource"))
                 analyzeLog.error("DataSource config file " + file +

@@ -83,7 +83,7 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
             ReadPeriodsContainer(reader, seizures);
         }
     }
-    RejectOverlappingSeizures(seizures);
+    RejectOverlappingSeizures(std::move(seizures));
 }
 
 // The prediction systems take one seizure after another and cannot place one that
@@ -146,7 +146,6 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
 void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::string& text) {
     m_sFeatureFilesType = type;
     m_sFeatureFilesText = text;
-    m_bHaveFeatureFiles = true;
     for (const DataSource& ds : project.dataSources) {
         m_featureFiles.push_back({});
         vec<vec<std::string> >& recordings = m_featureFiles.back();
@@ -214,7 +213,8 @@ std::string PatientAnalyzer::DescribeSearch(int s) const {
     const DataSource& ds = project.dataSources[s];
     const std::string folder = ds.filesPath + "/" + m_patient.subfolder;
     const std::string searched = "The " + Describe(ds) + " has no data in them: ";
-    if (!m_bHaveFeatureFiles)
+    // Once <FeatureFiles> is read, every data source has its list of recordings, empty or not.
+    if (m_featureFiles.empty())
         return searched + "the patient has no <FeatureFiles> in " + m_sPatientsFile + ", so nothing is read from the folder " +
                folder + ".";
     const std::size_t found = static_cast<std::size_t>(s) < m_featureFiles.size() ? m_featureFiles[s].size() : 0;

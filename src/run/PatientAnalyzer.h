@@ -67,7 +67,6 @@ private:
     // Where the feature files of data source s were looked for, for the message when
     // none of them holds data in the periods to use.
     std::string DescribeSearch(int s) const;
-    bool m_bHaveFeatureFiles = false;
     std::string m_sFeatureFilesType;
     std::string m_sFeatureFilesText;
 };
