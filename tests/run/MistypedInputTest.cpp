@@ -31,9 +31,6 @@ struct Mistake {
 
 void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
 
-std::string Warning(const std::string& text) { return " WARNING: " + text + "\n"; }
-std::string Error(const std::string& text) { return " ERROR: " + text + "\n"; }
-
 const std::string kProject = DemoCopy::Shown("project.xml");
 const std::string kFeatures = DemoCopy::Shown("features.xml");
 const std::string kPatients = DemoCopy::Shown("patients.xml");
@@ -243,6 +240,11 @@ const Mistake kMistakes[] = {
     {"no feature file matches", "patients.xml", ">rec*%FeatureFileExtension%<", ">rec9*%FeatureFileExtension%<", 1,
      Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
            "them: the pattern \"rec9*.eng\" finds 0 files in the folder examples/demo/features/eeg/pat1/.")},
+    {"no feature files given", "patients.xml",
+     "    <FeatureFiles type=\"wildcard\">rec*%FeatureFileExtension%</FeatureFiles>\n", "", 1,
+     Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
+           "them: the patient has no <FeatureFiles> in " + kPatients +
+           ", so nothing is read from the folder examples/demo/features/eeg/pat1/.")},
     {"a time string with a blank", "patients.xml",
      "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>",
      "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          <Start>02/01/2010 "

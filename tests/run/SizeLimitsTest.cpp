@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
 
@@ -83,27 +84,22 @@ void WriteProject(const ScratchDir& dir, const Settings& s) {
     fs::create_directories(dir.File("data/pat1"));
 }
 
-// "circadian pairs" becomes circadian_pairs.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (char c : std::string(info.param.name)) name += c == ' ' ? '_' : c;
-    return name;
-}
-
-struct TooLarge {
+// Settings and the error that ends the run on them.
+struct Case {
     const char* name;
     Settings settings;
     std::string message;
 };
 
-void PrintTo(const TooLarge& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param.name); }
 
 const std::string kMost = "more than the 2147483647 that can be held!";
 
 // The counts are the products of the settings' numbers of values: a range a:1:b
 // holds b - a + 1 of them.
-const TooLarge kTooLarge[] = {
+const Case kTooLarge[] = {
     // Every ordered pair of thresholds is a slot: 92682^2 = 8589953124 wrapped to 18532 in an int.
     {"circadian pairs", {.type = "CircadianPredictionOptimizing", .thresholdsA = "1:1:92682"},
      "The data source \"A\" would need 8589953124 result slots (1 feature x 1 \"SPHs\" x 1 \"SOPs\" x 92682 x "
@@ -144,7 +140,7 @@ const TooLarge kTooLarge[] = {
      "1 \"Thresholds\" in ./project.xml), " + kMost},
 };
 
-class TooManySlots : public ::testing::TestWithParam<TooLarge> {};
+class TooManySlots : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TooManySlots, EndTheRunBeforeAnythingIsSized) {
     ScratchDir dir;
@@ -154,8 +150,7 @@ TEST_P(TooManySlots, EndTheRunBeforeAnythingIsSized) {
     EXPECT_FALSE(fs::exists(dir.File("results")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, TooManySlots, ::testing::ValuesIn(kTooLarge),
-                         CaseName<TooLarge>);
+INSTANTIATE_TEST_SUITE_P(Settings, TooManySlots, ::testing::ValuesIn(kTooLarge), NameOf);
 
 // The program in the folder with at most `bytes` of address space.
 ChildResult RunWithAddressSpace(const std::string& folder, rlim_t bytes) {
@@ -171,15 +166,7 @@ ChildResult RunWithAddressSpace(const std::string& folder, rlim_t bytes) {
 // has taken when these runs end.
 constexpr rlim_t kAddressSpace = rlim_t(256) << 20;
 
-struct BeyondMemory {
-    const char* name;
-    Settings settings;
-    std::string message;
-};
-
-void PrintTo(const BeyondMemory& c, std::ostream* os) { *os << c.name; }
-
-const BeyondMemory kBeyondMemory[] = {
+const Case kBeyondMemory[] = {
     // 46340^2 = 2147395600 slots can be counted, but each is a parameter of its own.
     {"circadian pairs just within", {.type = "CircadianPredictionOptimizing", .thresholdsA = "1:1:46340"},
      "Out of memory while sizing the results of the data source \"A\"!"},
@@ -188,7 +175,7 @@ const BeyondMemory kBeyondMemory[] = {
      "Out of memory while sizing the results of the data source \"A\"!"},
 };
 
-class OutOfMemory : public ::testing::TestWithParam<BeyondMemory> {};
+class OutOfMemory : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OutOfMemory, EndsTheRunWithWhatItWasDoing) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -201,8 +188,7 @@ TEST_P(OutOfMemory, EndsTheRunWithWhatItWasDoing) {
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(UnderALimit, OutOfMemory, ::testing::ValuesIn(kBeyondMemory),
-                         CaseName<BeyondMemory>);
+INSTANTIATE_TEST_SUITE_P(UnderALimit, OutOfMemory, ::testing::ValuesIn(kBeyondMemory), NameOf);
 
 // A feature file whose third line runs on for more than the address space holds:
 // the reader's buffer cannot grow to hold it. The line is a hole in the file, so

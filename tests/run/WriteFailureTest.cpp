@@ -31,8 +31,6 @@ const std::string kEEG = kResults + "pat1/EEG/";
 const std::string kECG = kResults + "pat1/ECG/";
 const std::string kLongName(300, 'n');
 
-std::string Warning(const std::string& text) { return " WARNING: " + text + "\n"; }
-std::string Error(const std::string& text) { return " ERROR: " + text + "\n"; }
 std::string NotWritten(const std::string& file) { return "File " + file + " could not be written completely!"; }
 std::string NotOpened(const std::string& file) { return "File " + file + " could not be opened for write access!"; }
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDir.h"
 
@@ -61,14 +61,6 @@ inline void ExpectLinesInOrder(const std::string& text, const std::string& messa
     }
 }
 
-// The name of a test case from its description: "a value missing" becomes AValueMissing.
-inline std::string CaseName(const std::string& description) {
-    std::string name;
-    bool wordStart = true;
-    for (char c : description) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u)) name += wordStart ? static_cast<char>(std::toupper(u)) : c;
-        wordStart = !std::isalnum(u);
-    }
-    return name;
-}
+// Lines of the messages ExpectLinesInOrder looks for.
+inline std::string Warning(const std::string& text) { return " WARNING: " + text + "\n"; }
+inline std::string Error(const std::string& text) { return " ERROR: " + text + "\n"; }
