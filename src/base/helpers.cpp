@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "base/TimeBounds.h"
 
 std::string trim(const std::string& source, const char* delims) {
     const std::string::size_type last = source.find_last_not_of(delims);
@@ -271,15 +272,32 @@ bool SplitRange(const std::string& str, std::string parts[3]) {
                      std::to_string(kMostRangeItems) + "!");
 }
 
+// How a message shows the value an item gives.
+std::string Gives(double value) { return std::isnan(value) ? "nan" : ToString(value); }
+std::string Gives(long seconds) { return std::to_string(seconds) + " seconds"; }
+
+// `part` names the item within the setting's text, as RejectUnread does.
+template <class T>
+void CheckNotNegative(Negative negative, const std::string& setting, const std::string& text, const std::string& part,
+                      const std::string& item, T value) {
+    if (negative == Negative::Allowed || !(value < 0)) return;
+    analyzeLog.error("The setting " + setting + " is \"" + text + "\"" +
+                     (part.empty() || item == text ? ", which gives " + Gives(value) + ", but it cannot be negative!"
+                                                   : ": " + part + " \"" + item + "\" gives " + Gives(value) +
+                                                         ", but none can be negative!"));
+}
+
 // The items of a list; read for a setting, each must be read in full.
 template <class T, class ReadItem>
-vec<T> ReadItems(const std::string& str, const std::string& setting, bool duration, ReadItem readItem) {
+vec<T> ReadItems(const std::string& str, const std::string& setting, bool duration, Negative negative,
+                 ReadItem readItem) {
     vec<T> result;
     std::istringstream is(str);
     std::string piece;
     while (is >> piece) {
         CheckReadInFull(setting, str, "its item", piece, duration);
         result.push_back(readItem(piece));
+        CheckNotNegative(negative, setting, str, "its item", piece, result.back());
     }
     return result;
 }
@@ -289,17 +307,26 @@ void CheckRangeParts(const std::string& setting, const std::string& str, const s
     for (int k = 0; k < 3; ++k) CheckReadInFull(setting, str, names[k], parts[k], duration);
 }
 
+// Read for a setting, a range written downwards is a slip, not a list meant to be empty.
+void CheckUpwards(const std::string& setting, const std::string& str, bool downwards) {
+    if (setting.empty() || !downwards) return;
+    analyzeLog.error("The setting " + setting + " is the range \"" + str +
+                     "\", whose last value lies below its first: it would hold no value (a range is written "
+                     "first:step:last, from its smallest value up to its largest)!");
+}
+
 }  // namespace
 
-vec<double> ReadDoubleVector(std::string str, const std::string& setting) {
+vec<double> ReadDoubleVector(std::string str, const std::string& setting, Negative negative) {
     std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<double>(str, setting, false, Evaluate);
+    if (!SplitRange(str, parts)) return ReadItems<double>(str, setting, false, negative, Evaluate);
     CheckRangeParts(setting, str, parts, false);
 
     constexpr double tolerance = 1e-8;
     const double first = Evaluate(parts[0]);
     const double step = Evaluate(parts[1]);
     const double last = Evaluate(parts[2]);
+    CheckUpwards(setting, str, first > last + tolerance);
     // The running sum may take one item more or less than this, never a million more.
     const double steps = (last + tolerance - first) / step;
     if (step > 0 && steps >= static_cast<double>(kMostRangeItems))
@@ -311,17 +338,21 @@ vec<double> ReadDoubleVector(std::string str, const std::string& setting) {
         if (!result.empty() && !(v > result.back())) RangeNeverEnds(str);
         result.push_back(v);
     }
+    // The values rise from the first one, as it is stored.
+    if (!result.empty()) CheckNotNegative(negative, setting, str, "the range's first value", parts[0], result[0]);
     return result;
 }
 
-vec<long> ReadTimeVector(std::string str, const std::string& setting) {
+vec<long> ReadTimeVector(std::string str, const std::string& setting, Negative negative) {
     std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<long>(str, setting, true, EvaluateDuration);
+    if (!SplitRange(str, parts)) return ReadItems<long>(str, setting, true, negative, EvaluateDuration);
     CheckRangeParts(setting, str, parts, true);
 
     const long first = EvaluateDuration(parts[0]);
     const long step = EvaluateDuration(parts[1]);
     const long last = EvaluateDuration(parts[2]);
+    CheckUpwards(setting, str, first > last);
+    CheckNotNegative(negative, setting, str, "the range's first value", parts[0], first);
     if (step > 0 && first <= last) {
         // The span of two longs fits an unsigned long even when their difference would not fit a long.
         const unsigned long steps = (static_cast<unsigned long>(last) - static_cast<unsigned long>(first)) /
@@ -339,6 +370,42 @@ vec<long> ReadTimeVector(std::string str, const std::string& setting) {
         if (__builtin_add_overflow(v, step, &v)) break;
     }
     return result;
+}
+
+namespace {
+
+// A duration or offset beyond 100 years can only be a slip ("1/0" reads as the
+// largest time), and the sums of the analysis would leave the range of time_t.
+void CheckDuration(time_t value, const std::string& text, const std::string& setting) {
+    if (!IsDuration(value))
+        analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + std::to_string(value) +
+                         " seconds: durations and offsets must lie between -" + std::to_string(kLongestDuration) +
+                         " and " + std::to_string(kLongestDuration) + " seconds (100 years)!");
+}
+
+}  // namespace
+
+time_t ReadDuration(const std::string& text, const std::string& setting, Negative negative) {
+    const time_t value = InterpretTime(text, setting);
+    CheckDuration(value, text, setting);
+    CheckNotNegative(negative, setting, text, "", text, static_cast<long>(value));
+    return value;
+}
+
+vec<long> ReadDurations(const std::string& text, const std::string& setting, Negative negative) {
+    vec<long> values = ReadTimeVector(text, setting, negative);
+    for (long v : values) CheckDuration(v, text, setting);
+    return values;
+}
+
+int ReadCount(const std::string& text, const std::string& setting) {
+    const double value = Interpret(text, setting);
+    if (setting.empty() || text.empty()) return TruncateToward<int>(value);
+    if (!(value >= 0 && value <= std::numeric_limits<int>::max() && value == std::floor(value)))
+        analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + Gives(value) +
+                         ", but it must be a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<int>::max()) + "!");
+    return static_cast<int>(value);
 }
 
 time_t StringToTime(std::string timeStr, const std::string& file) {

@@ -31,10 +31,21 @@ double Interpret(std::string str, const std::string& setting = "");
 time_t InterpretTime(std::string str, const std::string& setting = "");
 // For a whole number such as an offset: digits with an optional sign, within int.
 int StringToInt(std::string str, const std::string& setting);
-// Also names the setting when a range would hold more items than any list needs.
-vec<double> ReadDoubleVector(std::string str, const std::string& setting = "");
-vec<long> ReadTimeVector(std::string str, const std::string& setting = "");
+// Whether a setting may hold a value below 0. A duration or a count that cannot be
+// negative ends the run on one, naming the setting, its text and the item; 0 is allowed.
+enum class Negative { Allowed, Refused };
+// Also names the setting when a range would hold more items than any list needs, or
+// none at all because its last value lies below its first.
+vec<double> ReadDoubleVector(std::string str, const std::string& setting = "", Negative negative = Negative::Allowed);
+vec<long> ReadTimeVector(std::string str, const std::string& setting = "", Negative negative = Negative::Allowed);
 constexpr long long kMostRangeItems = 1000000;
+// A duration setting, or a list of them, read as InterpretTime and ReadTimeVector read
+// for a setting; every value must lie within 100 years either way (TimeBounds.h).
+time_t ReadDuration(const std::string& text, const std::string& setting, Negative negative);
+vec<long> ReadDurations(const std::string& text, const std::string& setting, Negative negative);
+// A count (such as a number of columns) read as Interpret reads for a setting: a whole
+// number from 0 up to the largest int. Without a setting, cut toward zero and not checked.
+int ReadCount(const std::string& text, const std::string& setting);
 // `file` is named in the error that a text of another form ends the run with.
 time_t StringToTime(std::string timeStr, const std::string& file = "");
 // A whole number written as an optional sign and decimal digits, nothing else.

@@ -235,7 +235,7 @@ TEST(ReadForASetting, WhatIsReadInFullKeepsItsValue) {
     const std::string durations[] = {"90", "10m", "1h30m", "1.5h", "14d", "1h-30m", "2*1h", "1h*2", "1h/2",
                                      "30 m", "10m 5m", "1h 30 m", "1.5s1.5s", "-1.9", "1e3d", "0.5m", ""};
     for (const std::string& text : durations) EXPECT_EQ(InterpretTime(text, setting), InterpretTime(text)) << text;
-    const std::string doubleLists[] = {"0.03 0.15", "1.6 2 2.4", "0:0.5:2", " 1+1\t2*3\r\n4 ", "2*0:1+1:2 2", "5:1:1"};
+    const std::string doubleLists[] = {"0.03 0.15", "1.6 2 2.4", "0:0.5:2", " 1+1\t2*3\r\n4 ", "2*0:1+1:2 2"};
     for (const std::string& text : doubleLists)
         EXPECT_EQ(AsVector(ReadDoubleVector(text, setting)), AsVector(ReadDoubleVector(text))) << text;
     const std::string timeLists[] = {"1m 5m", "10m:10m:30m", "0:10m:1h", "1h 2h", "90 1.5m", "1h30m\n2*1h"};
@@ -308,6 +308,60 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
                            "sign, such as -300, without a unit)!",
                     Shown::AloneOnBoth);
     }
+}
+
+// A duration or count that cannot be negative names the item that is; 0 is allowed, and
+// so is a value that the reading cuts to 0. A range written downwards says so instead
+// of reading as a list without items.
+TEST(ReadForASetting, NegativeValuesWhereNoneCanBeAndDownwardRangesEndTheRun) {
+    const std::string setting = "\"S\" in p/project.xml";
+    enum Reader { Duration, Durations, Numbers, Count };
+    struct Case {
+        Reader reader;
+        std::string text;
+        std::string problem;  // what follows "The setting S is "
+    };
+    const std::string one = ", but it cannot be negative!";
+    const std::string none = ", but none can be negative!";
+    const std::string count = ", but it must be a whole number from 0 to 2147483647!";
+    const std::string downwards = ", whose last value lies below its first: it would hold no value (a range is "
+                                  "written first:step:last, from its smallest value up to its largest)!";
+    const Case cases[] = {
+        {Duration, "-10m", "\"-10m\", which gives -600 seconds" + one},
+        {Duration, "1h-2h", "\"1h-2h\", which gives -3600 seconds" + one},
+        {Durations, "-30m", "\"-30m\", which gives -1800 seconds" + one},
+        {Durations, "1m -1s 2m", "\"1m -1s 2m\": its item \"-1s\" gives -1 seconds" + none},
+        {Durations, "-10m:10m:30m", "\"-10m:10m:30m\": the range's first value \"-10m\" gives -600 seconds" + none},
+        {Numbers, "0.5 -0.01", "\"0.5 -0.01\": its item \"-0.01\" gives -0.01" + none},
+        {Numbers, "-1:0.5:1", "\"-1:0.5:1\": the range's first value \"-1\" gives -1" + none},
+        {Count, "-1", "\"-1\", which gives -1" + count},
+        {Count, "2.9", "\"2.9\", which gives 2.9" + count},
+        {Count, "0/0", "\"0/0\", which gives nan" + count},
+        {Count, "1e10", "\"1e10\", which gives 1e+10" + count},
+        {Durations, "30m:10m:10m", "the range \"30m:10m:10m\"" + downwards},
+        {Numbers, "1:0.5:0", "the range \"1:0.5:0\"" + downwards},
+    };
+    for (const Case& c : cases) {
+        auto r = RunInChild([&] {
+            switch (c.reader) {
+                case Duration: ReadDuration(c.text, setting, Negative::Refused); break;
+                case Durations: ReadDurations(c.text, setting, Negative::Refused); break;
+                case Numbers: ReadDoubleVector(c.text, setting, Negative::Refused); break;
+                case Count: ReadCount(c.text, setting); break;
+            }
+        });
+        ExpectError(r, "The setting " + setting + " is " + c.problem, Shown::AloneOnBoth);
+    }
+    EXPECT_EQ(ReadDuration("-0.5", setting, Negative::Refused), 0);
+    EXPECT_EQ(ReadDuration("-5m", setting, Negative::Allowed), -300);
+    EXPECT_EQ(AsVector(ReadDurations("0 -0 1m", setting, Negative::Refused)), (std::vector<long>{0, 0, 60}));
+    EXPECT_EQ(AsVector(ReadDoubleVector("0:0.5:1", setting, Negative::Refused)), (std::vector<double>{0, 0.5, 1}));
+    EXPECT_EQ(AsVector(ReadDoubleVector("-1 -2", setting)), (std::vector<double>{-1, -2}));
+    EXPECT_EQ(ReadCount("1+1", setting), 2);
+    EXPECT_EQ(ReadCount("", setting), 0);
+    // Without a setting, as the lenient reading always did.
+    EXPECT_EQ(ReadCount("2.9", ""), 2);
+    EXPECT_TRUE(ReadTimeVector("30m:10m:10m").empty());
 }
 
 std::string RangeMessage(const std::string& text) {
