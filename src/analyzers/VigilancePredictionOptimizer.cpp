@@ -43,6 +43,14 @@ VigilancePredictionOptimizer<S, P>::VigilancePredictionOptimizer(const Patient& 
     : ThresholdPairOptimizer<S, P>(patient, results) {
     this->m_lines = {"Start! (Vigilance)", "AnalyzeNewBlock (Vigilance)!", "Starting to finish (Vigilance)!"};
     sleepTimes = ReadSleepTimes(sleepTimesFile);
+    // A patient may be awake throughout, but sleep periods that all lie outside the data
+    // (written in milliseconds, say, or of another patient) are more likely a slip.
+    vec<TimePeriod> asleep = sleepTimes;
+    IntersectPeriods(asleep, patient.periodsToUse);
+    if (!sleepTimes.empty() && asleep.empty())
+        analyzeLog.warning("Sleep times file " + sleepTimesFile +
+                           " holds no sleep period within the periods to use of the patient: every time counts as "
+                           "awake!");
 }
 
 template class VigilancePredictionOptimizer<PredictionSystem, Parameter>;

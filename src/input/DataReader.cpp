@@ -295,7 +295,18 @@ DataReader::BlockRead DataReader::ReadBlock() {
     block.startTime = minStartTime;
     m_nextStartTime = -1;
     bool stop = false;
-    if (m_iOpenFile != m_iCurrentFile) OpenRecording(m_iCurrentFile);
+    if (m_iOpenFile != m_iCurrentFile) {
+        // A crossing between two blocks is never found, and a block ends with the first
+        // sample at or after its start plus the maximum block length: shorter than two
+        // sample distances, blocks would find hardly any crossing.
+        if (project.maximumBlockLength < 2 * sampleDistance)
+            analyzeLog.error("The setting \"maximumBlockLength\" in project.xml gives " +
+                             std::to_string(project.maximumBlockLength) +
+                             " seconds, shorter than two sample distances of the file " + recording.filenames[0] +
+                             ", whose samples lie " + std::to_string(sampleDistance) +
+                             " seconds apart: it must be at least " + std::to_string(2 * sampleDistance) + " seconds!");
+        OpenRecording(m_iCurrentFile);
+    }
 
     for (std::size_t f = 0; f < dataSource.featureSet.size(); ++f) {
         const Feature& feature = dataSource.featureSet[f];

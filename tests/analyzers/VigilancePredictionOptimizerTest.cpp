@@ -20,6 +20,7 @@ protected:
         UseSingleSource({"f1"}, {2.5, 5});
         results.source = 0;
         results.dir = scratch.Dir();
+        patient.periodsToUse = {{0, 10000}};
     }
     void TearDown() override { ResetProject(); }
 
@@ -123,6 +124,34 @@ TEST_F(Vigilance, AwakeOutsideEverySleepPeriodBothEndsIncluded) {
     ScratchDir::Write(file, "");
     VigilancePredictionOptimizer<PredictionSystem, Parameter> never(patient, &results, file);
     EXPECT_TRUE(never.IsSleepTime(150));
+}
+
+// A patient may be awake throughout, so sleep periods that all lie outside the periods
+// to use (written in milliseconds, say) only give a warning; an empty file gives none.
+TEST_F(Vigilance, SleepPeriodsOutsideThePeriodsToUseGiveAWarning) {
+    patient.periodsToUse = {{1000, 2000}, {5000, 6000}};
+    struct Case {
+        const char* sleep;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"1000000 2000000\n", true}, {"2001 4999\n0 999\n", true}, {"0 1000\n", false},
+        {"6000 7000\n2001 4999\n", false}, {"1500 1500\n", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        ScratchDir::Write(file, c.sleep);
+        const ChildResult r =
+            RunInChild([&] { VigilancePredictionOptimizer<PredictionSystem, Parameter> o(patient, &results, file); });
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.empty(), !c.warned) << c.sleep << r.err;
+        if (c.warned) {
+            EXPECT_NE(r.err.find(" WARNING: Sleep times file " + file +
+                                 " holds no sleep period within the periods to use of the patient: every time counts "
+                                 "as awake!\n"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
 }
 
 TEST_F(Vigilance, PairsTakeTheFirstThresholdsCrossingsAwakeAndTheSecondsAsleep) {

@@ -235,10 +235,10 @@ TEST_F(DataReaderTest, RulesOfReadingABlock) {
         {"a period that ends at the first sample of a recording still gets that sample",
          {{r1000to1100}}, {TimePeriod(1000, 1000)}, 50,
          {{1000, 1000, false, 0, {{0}}}}, {}},
-        {"a block length of 0 gives blocks of one sample",
-         {{Ramp(1000, 10, 4)}}, {TimePeriod(1000, 1030)}, 0,
-         {{1000, 1000, false, 0, {{0}}}, {1010, 1010, false, 0, {{1}}}, {1020, 1020, false, 0, {{2}}},
-          {1030, 1030, false, 0, {{3}}}},
+        {"a block length of two sample distances gives blocks of three samples",
+         {{Ramp(1000, 10, 7)}}, {TimePeriod(1000, 1060)}, 20,
+         {{1000, 1020, false, 0, {Values(0, 3)}}, {1030, 1050, false, 0, {Values(3, 3)}},
+          {1060, 1060, false, 0, {{6}}}},
          {}},
         // Without the skip the block would start at 0 and be filled up with 0.0 from there.
         {"a feature file that starts before or after its recording skips the recording",
@@ -321,6 +321,7 @@ TEST_F(DataReaderTest, FaultsInTheFilesEndTheRun) {
     struct Case {
         std::vector<std::string> features;  // file texts; nullptr-like "-" for a missing file
         const char* message;
+        time_t maximumBlockLength = 100;
     };
     const Case cases[] = {
         {{"1000 0\n1010 1\n1022 2\n1032 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
@@ -332,9 +333,14 @@ TEST_F(DataReaderTest, FaultsInTheFilesEndTheRun) {
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "time value\n1000 0\n1010 1\n1020 2\n1030 3\n"},
          "Found an empty line! (file {r0f1}, at its first line)"},
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "-"}, "Error opening file {r0f1}"},
+        // A crossing between two blocks is never found.
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
+         "The setting \"maximumBlockLength\" in project.xml gives 19 seconds, shorter than two sample distances of the "
+         "file {r0f0}, whose samples lie 10 seconds apart: it must be at least 20 seconds!",
+         19},
     };
     for (const Case& c : cases) {
-        DataSourceInProject source(0.0, 100.0, Features(2), 100);
+        DataSourceInProject source(0.0, 100.0, Features(2), c.maximumBlockLength);
         vec<vec<std::string> > files = WriteRecordings({c.features});
         if (c.features[1] == "-") std::remove(files[0][1].c_str());
         vec<TimePeriod> periods{TimePeriod(1000, 1030)};
@@ -530,7 +536,7 @@ TEST_F(DataReaderTest, GoingOnFromTheFilePositionsReadsWhatReadingFromTheTopRead
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const time_t blockLengths[] = {0, 20, 50, 95, 400};
+        const time_t blockLengths[] = {20, 25, 50, 95, 400};
         std::vector<FeatureLayout> features = Features(3);
         features[1].columnsBefore = static_cast<int>(random() % 2);
         DataSourceInProject source(0.0, 100.0, features, blockLengths[random() % 5]);
