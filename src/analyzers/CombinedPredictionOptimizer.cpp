@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/helpers.h"
+#include "config/PredictionParameters.h"
 #include "evaluation/OptimizerPipeline.h"
 #include "evaluation/PeriodFiles.h"
 #include "evaluation/PredictionSystem.h"
@@ -41,20 +42,21 @@ void CombinedPredictionOptimizer<S, P>::StartAnalysis() {
 
 template <class S, class P>
 void CombinedPredictionOptimizer<S, P>::ReadCombinationWindowLength(const PredictionParameter& parameter) {
-    if (parameter.name != "combinationWindowLength") return;
-    m_bUseSOPAsCombinationWindowLength = parameter.value == "SOP";
+    if (parameter.name != kCombinationWindowLength) return;
+    m_bUseSOPAsCombinationWindowLength = IsSOPWindow(parameter);
     if (m_bUseSOPAsCombinationWindowLength) {
         analyzeLog.log("Using the value of SOP for the length of the combination window.");
     } else {
-        m_combinationWindowLength = InterpretTime(parameter.value);
+        // Read once before, right after "project.xml", where a value that cannot be meant ends the run.
+        m_combinationWindowLength = ReadCombinationDuration(parameter, "project.xml");
         analyzeLog.log("Using a length for the combination window of " + ToString(m_combinationWindowLength));
     }
 }
 
 template <class S, class P>
 void CombinedPredictionOptimizer<S, P>::ReadMinCombinationDistance(const PredictionParameter& parameter) {
-    if (parameter.name != "minCombinationDistance") return;
-    m_minCombinationDistance = InterpretTime(parameter.value);
+    if (parameter.name != kMinCombinationDistance) return;
+    m_minCombinationDistance = ReadCombinationDuration(parameter, "project.xml");
     analyzeLog.log("Using a minimum combination distance of " + ToString(m_minCombinationDistance));
 }
 

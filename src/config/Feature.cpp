@@ -6,9 +6,8 @@
 
 Feature::Feature(xml::Reader& reader, int, const std::string& where) {
     if (xml::Name(reader) != InFeatures("Feature")) return;
-    m_iColumnsBefore = TruncateToward<int>(
-        Interpret(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore"))),
-                  where.empty() ? "" : "\"columnsBefore\" in " + where));
+    m_iColumnsBefore = ReadCount(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore"))),
+                                 where.empty() ? "" : "\"columnsBefore\" in " + where);
     while (xml::Advance(reader) && xml::Name(reader) != InFeatures("Feature")) {
         const std::string name = xml::Name(reader);
         if (name == InFeatures("Abbreviation") || name == InFeatures("FileExtension"))

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "base/TimeBounds.h"
 #include "base/XmlReader.h"
 #include "base/helpers.h"
+#include "config/PredictionParameters.h"
 
 void term(int) {
     if (g_termSignalsReceived < 1000000) g_termSignalsReceived = g_termSignalsReceived + 1;
@@ -118,45 +120,58 @@ void RejectMissingSettings(const std::string& projectFile, bool timeBeforeSeizur
                              "\"" + needs + "at least one threshold!");
 }
 
-// The result files name every feature by its abbreviation, and a testing run reads
-// them back by it.
-void RejectFeaturesWithoutAbbreviation(const std::string& featuresFile) {
+// The result files name every feature by its abbreviation, one word in a column, and
+// a testing run reads them back by it.
+void RejectUnusableAbbreviations(const std::string& featuresFile) {
     if (!GivesResults(project.projectType)) return;
-    for (const DataSource& ds : project.dataSources)
-        for (std::size_t f = 0; f < ds.featureSet.size(); ++f)
-            if (ds.featureSet[f].getAbbreviation().empty())
-                analyzeLog.error("Feature " + std::to_string(f + 1) + " of the data source type \"" + ds.type +
-                                 "\" in " + featuresFile + " has no \"Abbreviation\": the project type \"" +
-                                 ProjectTypeText(project.projectType) + "\" names every feature by it!");
+    const std::string namedBy =
+        ": the project type \"" + ProjectTypeText(project.projectType) + "\" names every feature by it";
+    for (const DataSource& ds : project.dataSources) {
+        const std::string ofType = " of the data source type \"" + ds.type + "\" in " + featuresFile;
+        std::map<std::string, std::size_t> features;
+        for (std::size_t f = 0; f < ds.featureSet.size(); ++f) {
+            const std::string& abbreviation = ds.featureSet[f].getAbbreviation();
+            const std::string feature = "Feature " + std::to_string(f + 1) + ofType;
+            if (abbreviation.empty()) analyzeLog.error(feature + " has no \"Abbreviation\"" + namedBy + "!");
+            if (abbreviation.find_first_of(" \t\r\n") != std::string::npos)
+                // A line break is shown, so that the message stays on its line.
+                analyzeLog.error(feature + " has the \"Abbreviation\" \"" +
+                                 replace(replace(abbreviation, "\r", "\\r"), "\n", "\\n") +
+                                 "\", which holds a blank, a tab or a line break" + namedBy + ", in one word!");
+            const auto [earlier, isNew] = features.emplace(abbreviation, f);
+            if (!isNew)
+                analyzeLog.error("Features " + std::to_string(earlier->second + 1) + " and " + std::to_string(f + 1) +
+                                 ofType + " have the same \"Abbreviation\" \"" + abbreviation +
+                                 "\": their results could not be told apart!");
+        }
+    }
 }
 
-// A duration or offset beyond 100 years can only be a slip ("1/0" reads as the
-// largest time), and the sums of the analysis would leave the range of time_t.
-void CheckDuration(time_t value, const std::string& text, const std::string& setting) {
-    if (!IsDuration(value))
-        analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + std::to_string(value) +
-                         " seconds: durations and offsets must lie between -" + std::to_string(kLongestDuration) +
-                         " and " + std::to_string(kLongestDuration) + " seconds (100 years)!");
-}
-
-time_t ReadDuration(const std::string& text, const std::string& setting) {
-    const time_t value = InterpretTime(text, setting);
-    CheckDuration(value, text, setting);
-    return value;
-}
-
-vec<long> ReadDurations(const std::string& text, const std::string& setting) {
-    vec<long> values = ReadTimeVector(text, setting);
-    for (long v : values) CheckDuration(v, text, setting);
-    return values;
+// In the offline types an alarm counts as correct only within timeBeforeSeizure before a
+// seizure, and only when the seizure starts at least the SPH after it.
+void WarnOfSPHsBeyondTimeBeforeSeizure(const std::string& projectFile) {
+    if (!ProjectTypeRowOf(project.projectType).needsTimeBeforeSeizure || project.timeBeforeSeizure < 0) return;
+    long shortest = 0;
+    std::size_t beyond = 0;
+    for (long sph : project.SPHs)
+        if (sph > project.timeBeforeSeizure && (beyond++ == 0 || sph < shortest)) shortest = sph;
+    if (beyond == 0) return;
+    analyzeLog.warning("The setting " + Setting("timeBeforeSeizure", projectFile) + " gives " +
+                       std::to_string(project.timeBeforeSeizure) + " seconds, shorter than " +
+                       (beyond == 1 ? "the SPH of " + std::to_string(shortest) + " seconds"
+                                    : std::to_string(beyond) + " SPHs (the shortest of them " +
+                                          std::to_string(shortest) + " seconds)") +
+                       " in \"SPHs\": with " + (beyond == 1 ? "that SPH" : "those SPHs") +
+                       " no alarm in the time before a seizure can predict it!");
 }
 
 // "0/0" gives a NaN whose sign the stream would show.
 std::string NonFinite(double value) { return std::isnan(value) ? "nan" : ToString(value); }
 
 // A threshold or limit of "1/0" compares with nothing the way it was meant to.
-vec<double> ReadFiniteValues(const std::string& text, const std::string& setting) {
-    vec<double> values = ReadDoubleVector(text, setting);
+vec<double> ReadFiniteValues(const std::string& text, const std::string& setting,
+                             Negative negative = Negative::Allowed) {
+    vec<double> values = ReadDoubleVector(text, setting, negative);
     for (double v : values)
         if (!std::isfinite(v))
             analyzeLog.error("The setting " + setting + " is \"" + text + "\", which gives " + NonFinite(v) +
@@ -173,6 +188,20 @@ double ReadValueLimit(const std::string& text, const std::string& setting) {
     return value;
 }
 
+// Every value outside [minValue, maxValue] is a problem value, so without a value
+// between them not one sample would be analysed.
+void RejectEmptyValueRange(const DataSource& ds, const std::string& minValue, const std::string& maxValue,
+                           const std::string& featuresFile) {
+    if (ds.minValue < ds.maxValue || !ReadsFeatureData(project.projectType)) return;
+    auto shown = [](const char* name, const std::string& text) {
+        return std::string(name) + (text.empty() ? " not given (0)" : " \"" + text + "\"");
+    };
+    analyzeLog.error("The data source type \"" + ds.type + "\" in " + featuresFile + " has " +
+                     shown("minValue", minValue) + " and " + shown("maxValue", maxValue) +
+                     ": minValue must lie below maxValue, or every value of the data source \"" + ds.name +
+                     "\" is a problem!");
+}
+
 void ReadDataSource(xml::Reader& reader, const std::string& projectFile) {
     DataSource ds;
     ds.type = xml::Attribute(reader, InProject("DataSource", "type"));
@@ -184,7 +213,8 @@ void ReadDataSource(xml::Reader& reader, const std::string& projectFile) {
             ds.filesPath = trim(xml::ReadValue(reader));
         } else if (name == InProject("Thresholds")) {
             ds.stayAboveBelowTime = ReadDuration(xml::Attribute(reader, InProject("Thresholds", "stayAboveBelowTime")),
-                                                 Setting("stayAboveBelowTime", projectFile) + ofSource);
+                                                 Setting("stayAboveBelowTime", projectFile) + ofSource,
+                                                 Negative::Refused);
             xml::Advance(reader);
             ds.thresholds = ReadFiniteValues(trim(xml::Value(reader)), Setting("Thresholds", projectFile) + ofSource);
             xml::SkipTo(reader, InProject("Thresholds"));
@@ -202,15 +232,29 @@ void ReadDataSources(xml::Reader& reader, const std::string& projectFile) {
     }
 }
 
+// A name that nothing reads is passed over with a warning. The combined types read
+// their values only once the data of both data sources is analysed, so a value that
+// cannot be meant ends the run here.
+void CheckPredictionParameter(const PredictionParameter& p, const std::string& projectFile) {
+    if (!IsPredictionParameterName(p.name)) {
+        analyzeLog.warning("Unrecognised parameter \"" + p.name + "\" in the PredictionParameters of " + projectFile +
+                           "! The accepted names are " + PredictionParameterNames() + ".");
+        return;
+    }
+    if (!IsCombinedType(project.projectType)) return;
+    if (p.name != kCombinationWindowLength || !IsSOPWindow(p)) ReadCombinationDuration(p, projectFile);
+}
+
 // The node right after the start tag and the one right after the end tag are
 // passed over unseen.
-void ReadPredictionParameters(xml::Reader& reader) {
+void ReadPredictionParameters(xml::Reader& reader, const std::string& projectFile) {
     xml::Advance(reader);
     while (xml::Advance(reader) && xml::Name(reader) != InProject("PredictionParameters")) {
         if (xml::Name(reader) == InProject("Parameter")) {
             PredictionParameter p;
             p.name = xml::Attribute(reader, InProject("Parameter", "name"));
             p.value = xml::ReadValue(reader);
+            CheckPredictionParameter(p, projectFile);
             project.predictionParameters.push_back(p);
         }
     }
@@ -224,16 +268,23 @@ void ReadMedianSmoother(xml::Reader& reader, const std::string& projectFile) {
     bool haveWindowLength = false;
     time_t windowLength = 0;
     while (xml::Advance(reader) && xml::Name(reader) != InProject("DataProcessor")) {
-        if (xml::Name(reader) != InProject("Parameter")) continue;
+        // The end tag of a parameter passed over carries its name, but no attribute.
+        if (xml::Name(reader) != InProject("Parameter") || !xml::OnStartTag(reader)) continue;
         const std::string name = xml::Attribute(reader, InProject("Parameter", "name"));
         if (name == "windowLength") {
-            windowLength = ReadDuration(trim(xml::ReadValue(reader)), Setting("windowLength", projectFile) +
-                                                                          " of the MedianSmoother");
+            const std::string text = trim(xml::ReadValue(reader));
+            // Without a window the smoother would let every block through unchanged.
+            if (text.empty())
+                analyzeLog.error("The MedianSmoother in " + projectFile +
+                                 " has an empty \"windowLength\" parameter: a window length is required!");
+            windowLength =
+                ReadDuration(text, Setting("windowLength", projectFile) + " of the MedianSmoother", Negative::Refused);
             haveWindowLength = true;
         } else if (name == "writeToFile") {
             writeToFile = xml::ReadValue(reader) == "true";
         } else {
-            analyzeLog.warning("Unrecognised Paramter \"" + name + "\" for MedianSmoother!");
+            analyzeLog.warning("Unrecognised Paramter \"" + name +
+                               "\" for MedianSmoother! The accepted names are \"windowLength\" and \"writeToFile\".");
         }
     }
     if (!haveWindowLength)
@@ -259,8 +310,15 @@ void ReadDataProcessors(xml::Reader& reader, const std::string& projectFile) {
             name = xml::Name(reader);
         } while (name != InProject("DataProcessor") && name != InProject("DataProcessors"));
         if (name == InProject("DataProcessors")) return;
-        if (xml::Attribute(reader, InProject("DataProcessor", "name")) == "MedianSmoother")
+        const std::string processor = xml::Attribute(reader, InProject("DataProcessor", "name"));
+        if (processor == "MedianSmoother") {
             ReadMedianSmoother(reader, projectFile);
+        } else {
+            analyzeLog.warning("Unrecognised DataProcessor \"" + processor + "\" in " + projectFile +
+                               " is passed over! The accepted name is \"MedianSmoother\".");
+            // Past its start tag, so that its end tag is not taken for another processor.
+            if (!xml::Advance(reader)) return;
+        }
         if (!xml::SkipTo(reader, InProject("DataProcessor"))) return;
         if (!xml::Advance(reader)) return;
     }
@@ -331,6 +389,29 @@ void RejectUnholdableSizes(const std::string& projectFile) {
     }
 }
 
+// Two patients of one number would write into the same result folders and read the
+// same alarms and sleep files, the second over the first; found before the first
+// patient is analysed. A file that cannot be read is left to the walk over it, which
+// reports where.
+void RejectPatientsOfOneNumber(const std::string& patientsFile) {
+    std::map<std::string, int> numbers;
+    int position = 0;
+    try {
+        xml::Reader reader(patientsFile);
+        while (xml::Advance(reader)) {
+            if (xml::Name(reader) != InPatients("Patient") || !xml::OnStartTag(reader)) continue;
+            const std::string number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
+            const auto [earlier, isNew] = numbers.emplace(number, ++position);
+            if (!isNew)
+                analyzeLog.error("The <Patient> elements " + std::to_string(earlier->second) + " and " +
+                                 std::to_string(position) + " in " + patientsFile + " have the same number \"" +
+                                 number + "\": the second would overwrite the results of the first!");
+        }
+    } catch (const std::exception&) {
+        Activity::PassOnOutOfMemory();
+    }
+}
+
 // A reader of the configuration file; one that cannot be opened ends the run with
 // the message.
 std::unique_ptr<xml::Reader> OpenReader(const std::string& file, const std::string& unopened) {
@@ -372,10 +453,11 @@ void AnalysisFramework::Start(std::string projectPath) try {
             }
             RejectUnusableConstraints(projectFile);
             RejectMissingSettings(projectFile, m_bTimeBeforeSeizureGiven);
+            WarnOfSPHsBeyondTimeBeforeSeizure(projectFile);
             if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
             RejectUncodableThresholds(projectFile);
             ReadDataSourceDefinitions();
-            RejectFeaturesWithoutAbbreviation(featuresFile);
+            RejectUnusableAbbreviations(featuresFile);
             RejectUnholdableSizes(projectFile);
         } catch (const xml::NotWellFormed& e) {
             analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
@@ -395,6 +477,7 @@ void AnalysisFramework::Start(std::string projectPath) try {
     try {
         if (!AdvanceToFirstNode(*reader, patientsFile) || xml::Name(*reader) != InPatients("Patients"))
             analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
+        RejectPatientsOfOneNumber(patientsFile);
         while (xml::Advance(*reader)) {
             if (xml::Name(*reader) == InPatients("Patient")) {
                 // Reads, works out and analyses the patient; freed before the next one.
@@ -417,14 +500,21 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
     }
     project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))), projectFile);
-    m_bTimeBeforeSeizureGiven = !trim(xml::Attribute(reader, InProject("Project", "timeBeforeSeizure"))).empty();
-    auto duration = [&reader, &projectFile](const char* name) {
-        return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile));
+    const std::string timeBeforeSeizure = trim(xml::Attribute(reader, InProject("Project", "timeBeforeSeizure")));
+    m_bTimeBeforeSeizureGiven = !timeBeforeSeizure.empty();
+    auto duration = [&reader, &projectFile](const char* name, Negative negative) {
+        return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile), negative);
     };
-    project.timeBeforeSeizure = duration(InProject("Project", "timeBeforeSeizure"));
-    project.timeAfterSeizure = duration(InProject("Project", "timeAfterSeizure"));
-    project.maximumGap = duration(InProject("Project", "maximumGap"));
-    project.maximumBlockLength = duration(InProject("Project", "maximumBlockLength"));
+    project.timeBeforeSeizure = duration(InProject("Project", "timeBeforeSeizure"), Negative::Allowed);
+    // Below 0 only -1 has a meaning: the SPH plus the SOP under evaluation.
+    if (ProjectTypeRowOf(project.projectType).needsTimeBeforeSeizure && project.timeBeforeSeizure < -1)
+        analyzeLog.error("The setting " + Setting("timeBeforeSeizure", projectFile) + " is \"" + timeBeforeSeizure +
+                         "\", which gives " + std::to_string(project.timeBeforeSeizure) +
+                         " seconds, but it cannot be negative other than -1 (for the SPH plus the SOP)!");
+    project.timeAfterSeizure = duration(InProject("Project", "timeAfterSeizure"), Negative::Refused);
+    project.maximumGap = duration(InProject("Project", "maximumGap"), Negative::Refused);
+    // Checked below for the types that read feature data; the others do not use it.
+    project.maximumBlockLength = duration(InProject("Project", "maximumBlockLength"), Negative::Allowed);
     project.saveExhaustiveResults =
         StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveExhaustiveResults")))) != 0;
     project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveBreakthroughs")))) != 0;
@@ -438,19 +528,21 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
         } else if (name == InProject("InfoPath")) {
             project.infoPath = trim(xml::ReadValue(reader));
         } else if (name == InProject("FPRmaxs")) {
-            project.FPRmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
+            project.FPRmaxs =
+                ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
             project.constraintType = constrainFPR;
             project.constraints = static_cast<int>(project.FPRmaxs.size());
         } else if (name == InProject("TFWmaxs")) {
-            project.TFWmaxs = ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile));
+            project.TFWmaxs =
+                ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
             project.constraintType = constrainTFW;
             project.constraints = static_cast<int>(project.TFWmaxs.size());
         } else if (name == InProject("SOPs")) {
-            project.SOPs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
+            project.SOPs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
         } else if (name == InProject("SPHs")) {
-            project.SPHs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile));
+            project.SPHs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
         } else if (name == InProject("PredictionParameters")) {
-            ReadPredictionParameters(reader);
+            ReadPredictionParameters(reader, projectFile);
         } else if (name == InProject("DataProcessors")) {
             ReadDataProcessors(reader, projectFile);
         }
@@ -479,13 +571,17 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
                                  " does not continue with a DataSource definition!");
 
             // The first node of any kind whose type matches holds the definition.
+            bool defined = true;
             while (xml::Attribute(reader, InFeatures("DataSource", "type")) != ds.type)
-                if (!xml::Advance(reader)) break;
+                if (!xml::Advance(reader)) {
+                    defined = false;
+                    break;
+                }
             const std::string ofType = " of the data source type \"" + ds.type + "\"";
-            ds.maxValue = ReadValueLimit(trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue"))),
-                                         Setting("maxValue", file) + ofType);
-            ds.minValue = ReadValueLimit(trim(xml::Attribute(reader, InFeatures("DataSource", "minValue"))),
-                                         Setting("minValue", file) + ofType);
+            const std::string maxValue = trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue")));
+            const std::string minValue = trim(xml::Attribute(reader, InFeatures("DataSource", "minValue")));
+            ds.maxValue = ReadValueLimit(maxValue, Setting("maxValue", file) + ofType);
+            ds.minValue = ReadValueLimit(minValue, Setting("minValue", file) + ofType);
             while (xml::Advance(reader) && xml::Name(reader) != InFeatures("DataSource")) {
                 if (xml::Name(reader) == InFeatures("Feature"))
                     ds.featureSet.push_back(Feature(reader, featuresRead++, file + ofType));
@@ -493,6 +589,7 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
             // A file that is cut short or broken behind the definition used still ends the run.
             while (xml::Advance(reader)) {
             }
+            if (defined) RejectEmptyValueRange(ds, minValue, maxValue, file);
         }
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error(failed + " " + e.what());

@@ -69,13 +69,24 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
     analyzeLog.SetPrefix("pat" + m_patient.number);
 
     vec<SourcedSeizure> seizures;
+    bool featureFilesGiven = false;
     while (xml::Advance(reader) && xml::Name(reader) != InPatients("Patient")) {
         const std::string name = xml::Name(reader);
         if (name == InPatients("Subfolder") || name == InPatients("ResultsSubfolder")) {
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             MakeSubfolder(text, name == InPatients("Subfolder") ? m_patient.subfolder : m_patient.resultsSubfolder);
         } else if (name == InPatients("FeatureFiles")) {
+            // A second one would be read over the first, or be ignored.
+            if (featureFilesGiven)
+                analyzeLog.error("The patient \"" + m_patient.number + "\" in " + m_sPatientsFile +
+                                 " has <FeatureFiles> twice: one must name all of its feature files!");
+            featureFilesGiven = true;
             const std::string type = xml::Attribute(reader, InPatients("FeatureFiles", "type"));
+            if (type != "wildcard" && type != "list" && !type.empty())
+                analyzeLog.error("The <FeatureFiles> type \"" + type + "\" of the patient \"" + m_patient.number +
+                                 "\" in " + m_sPatientsFile +
+                                 " is none of the accepted ones: \"wildcard\" for a file-name pattern, \"list\" (or "
+                                 "no type) for a list of file names!");
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             ReadFeatureFiles(type, text);
         } else if (name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
@@ -125,6 +136,11 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
             const std::string name = trim(xml::Value(reader));
             source = "Periods file " + PeriodsFileName(name);
             ReadPeriodsFile(name, group);
+        } else {
+            // Compared exactly: a group whose format is written otherwise would be dropped.
+            analyzeLog.error("The <Periods> format \"" + format + "\" of the patient \"" + m_patient.number + "\" in " +
+                             m_sPatientsFile +
+                             " is none of the accepted ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!");
         }
         AddPeriodsOffset(group, startOffset, endOffset);
         for (const TimePeriod& period : group)

@@ -212,7 +212,7 @@ TEST_F(CombinedOptimizer, DirectAndJoinsTheBestThresholdsWithinAWindowOfTheSOP) 
 
 TEST_F(CombinedOptimizer, PredictionParametersAreReadInTheOrderOfEachClass) {
     project.predictionParameters = {{"minCombinationDistance", "1m"},
-                                    {"combinationWindowLength", "SOP"},
+                                    {"combinationWindowLength", " SOP\n"},  // blanks around it aside
                                     {"other", "1"},
                                     {"combinationWindowLength", "10m"}};
     AddSource(0, "SIM", {"a"}, {1});

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "run/AnalysisFramework.h"
 #include "config/AnalysisProject.h"
 #include "input/MedianSmoother.h"
 #include "support/ChildProcess.h"
+#include "support/LogMessages.h"
 #include "support/ConfigFiles.h"
 #include "support/ScratchDir.h"
 
@@ -260,14 +262,27 @@ TEST(ReadProjectConfig, ReadsTheSameElementsWhateverTheLayout) {
     ResetProject();
 }
 
-TEST(ReadProjectConfig, AnUnknownSmootherParameterIsAWarning) {
-    auto r = ReadProjectInChild(ProjectXml("<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n"
-                                           "<Parameter name=\"size\">3</Parameter>\n"
+// Each name gets one warning, with the names that are read: neither the end tag of an
+// element passed over nor an empty-element tag counts as one more.
+TEST(ReadProjectConfig, UnknownNamesAreWarningsNamingTheAcceptedOnes) {
+    auto r = ReadProjectInChild(ProjectXml("<PredictionParameters>\n<Parameter name=\"window\">1m</Parameter>\n"
+                                           "</PredictionParameters>\n<DataProcessors>\n"
+                                           "<DataProcessor name=\"medianSmoother\">\n"
+                                           "<Parameter name=\"windowLength\">9</Parameter>\n</DataProcessor>\n"
+                                           "<DataProcessor name=\"MedianSmoother\">\n"
+                                           "<Parameter name=\"size\">3</Parameter>\n<Parameter name=\"order\"/>\n"
                                            "<Parameter name=\"windowLength\">1m</Parameter>\n"
                                            "</DataProcessor>\n</DataProcessors>\n"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(" WARNING: Unrecognised Paramter \"size\" for MedianSmoother!\n"), std::string::npos)
-        << r.err;
+    const std::string smoother = "\" for MedianSmoother! The accepted names are \"windowLength\" and \"writeToFile\".";
+    EXPECT_EQ(LogMessages(r.err),
+              (std::vector<std::string>{
+                  "WARNING: Unrecognised parameter \"window\" in the PredictionParameters of proj/project.xml! The "
+                  "accepted names are \"combinationWindowLength\" and \"minCombinationDistance\".",
+                  "WARNING: Unrecognised DataProcessor \"medianSmoother\" in proj/project.xml is passed over! The "
+                  "accepted name is \"MedianSmoother\".",
+                  "WARNING: Unrecognised Paramter \"size" + smoother,
+                  "WARNING: Unrecognised Paramter \"order" + smoother}));
 }
 
 TEST(ReadProjectConfig, SettingsThatCannotWorkEndTheRun) {
@@ -339,8 +354,8 @@ TEST(ReadProjectConfig, SettingsBeyondAHundredYearsOrNotFiniteEndTheRun) {
         {ProjectXml(source("1 1/0")),
          "The setting \"Thresholds\" in proj/project.xml of the data source \"S\" is \"1 1/0\", which gives inf" +
              notFinite},
-        {ProjectXml("<FPRmaxs>0.1 -1/0</FPRmaxs>\n"),
-         "The setting \"FPRmaxs\" in proj/project.xml is \"0.1 -1/0\", which gives -inf" + notFinite},
+        {ProjectXml("<FPRmaxs>0.1 1/0</FPRmaxs>\n"),
+         "The setting \"FPRmaxs\" in proj/project.xml is \"0.1 1/0\", which gives inf" + notFinite},
         {ProjectXml("<TFWmaxs>1/0</TFWmaxs>\n"),
          "The setting \"TFWmaxs\" in proj/project.xml is \"1/0\", which gives inf" + notFinite},
         {ProjectXml("<SOPs>10m:10m:1/0</SOPs>\n"),
@@ -354,10 +369,47 @@ TEST(ReadProjectConfig, SettingsBeyondAHundredYearsOrNotFiniteEndTheRun) {
         SCOPED_TRACE(c.xml);
         ExpectError(ReadProjectInChild(c.xml), c.message, Shown::AloneOnBoth);
     }
-    // The bound itself is allowed, either way.
-    ReadProject(ProjectXml("<SOPs>100*365.25d</SOPs>\n", "maximumGap=\"-3155760000\""));
-    EXPECT_EQ(project.maximumGap, -3155760000);
+    // The bound itself is allowed.
+    ReadProject(ProjectXml("<SOPs>100*365.25d</SOPs>\n", "maximumGap=\"3155760000\""));
+    EXPECT_EQ(project.maximumGap, 3155760000);
     EXPECT_EQ(project.SOPs, vec<long>{3155760000});
+}
+
+// Durations and counts that cannot be negative: 0 stays allowed, and a value that
+// truncates to 0 is 0. timeBeforeSeizure and the prediction parameters are checked for
+// the types that read them.
+TEST(ReadProjectConfig, ZeroIsAllowedWhereNegativeValuesAreRefused) {
+    const std::string zeros =
+        "<FPRmaxs>0</FPRmaxs>\n<TFWmaxs>0 0.5</TFWmaxs>\n<SOPs>0 -0.5</SOPs>\n<SPHs>0:1m:2m</SPHs>\n"
+        "<DataSources>\n<DataSource type=\"A\" name=\"a\">\n<Thresholds stayAboveBelowTime=\"0s\">-1</Thresholds>\n"
+        "</DataSource>\n</DataSources>\n<DataProcessors>\n<DataProcessor name=\"MedianSmoother\">\n"
+        "<Parameter name=\"windowLength\">0</Parameter>\n</DataProcessor>\n</DataProcessors>\n";
+    ReadProject(ProjectXml(zeros, "timeAfterSeizure=\"0\" maximumGap=\"-0\" timeBeforeSeizure=\"-10m\""));
+    EXPECT_EQ(project.SOPs, (vec<long>{0, 0}));
+    EXPECT_EQ(project.SPHs, (vec<long>{0, 60, 120}));
+    EXPECT_EQ(project.timeBeforeSeizure, -600);  // not read by an online type
+    const std::string combined = "<PredictionParameters>\n<Parameter name=\"combinationWindowLength\"> SOP </Parameter>\n"
+                                 "<Parameter name=\"minCombinationDistance\">0</Parameter>\n</PredictionParameters>\n";
+    for (const char* type : {"OfflineOptimizing", "CombinedOptimizingAnd"}) {
+        SCOPED_TRACE(type);
+        for (const char* before : {"-1", "0", "-1s", "-1.5"})
+            EXPECT_EQ(ReadProjectInChild("<Project type=\"" + std::string(type) +
+                                         "\" maximumBlockLength=\"1h\" timeBeforeSeizure=\"" + before + "\">\n" +
+                                         combined + "</Project>\n")
+                          .status,
+                      0)
+                << before;
+    }
+    ExpectError(ReadProjectInChild("<Project type=\"OfflineTesting\" maximumBlockLength=\"1h\" timeBeforeSeizure=\"-2\">\n"
+                                   "</Project>\n"),
+                "The setting \"timeBeforeSeizure\" in proj/project.xml is \"-2\", which gives -2 seconds, but it cannot "
+                "be negative other than -1 (for the SPH plus the SOP)!");
+    // Not read by an online type.
+    EXPECT_EQ(ReadProjectInChild(ProjectXml("<PredictionParameters>\n<Parameter name=\"minCombinationDistance\">-1m"
+                                            "</Parameter>\n</PredictionParameters>\n"))
+                  .status,
+              0);
+    ResetProject();
 }
 
 // --- features.xml ----------------------------------------------------------------
@@ -518,7 +570,8 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
                                "</DataSource>\n</DataSources>\n<ResultsPath>DIR/results</ResultsPath>\n"
                                "<SPHs>1m</SPHs>\n<SOPs>10m</SOPs>\n<FPRmaxs>1</FPRmaxs>\n";
     const std::string withSource = ProjectXml(source);
-    const std::string features = "<DataSources>\n<DataSource type=\"A\">\n<Feature>\n<Abbreviation>a</Abbreviation>\n"
+    const std::string features = "<DataSources>\n<DataSource type=\"A\" maxValue=\"1\">\n<Feature>\n"
+                                 "<Abbreviation>a</Abbreviation>\n"
                                  "<FileExtension>.a</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";
     const Case cases[] = {
         {"no patient", kNoSources, std::nullopt, "<Patients>\n</Patients>\n", "", 0, ""},
@@ -605,7 +658,8 @@ TEST(Start, CombinedTypesNeedOneFPRmaxAndThresholdsThatFitTheirCode) {
     };
     std::string features = "<DataSources>\n";
     for (const char* type : {"A", "B", "C"})
-        features += std::string("<DataSource type=\"") + type + "\">\n<Feature>\n<Abbreviation>f</Abbreviation>\n</Feature>\n</DataSource>\n";
+        features += std::string("<DataSource type=\"") + type +
+                    "\" maxValue=\"1\">\n<Feature>\n<Abbreviation>f</Abbreviation>\n</Feature>\n</DataSource>\n";
     features += "</DataSources>\n";
     struct Case {
         std::string projectXml;

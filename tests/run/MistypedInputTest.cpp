@@ -25,7 +25,7 @@ struct Mistake {
     // The run writes every result file as the untouched copy does, and nothing on
     // standard error.
     bool sameResults = false;
-    // In place of the one edit: the whole file rewritten.
+    // The whole file rewritten, before the edit (which an empty `from` leaves out).
     std::string (*rewrite)(const std::string&) = nullptr;
 };
 
@@ -49,6 +49,24 @@ const std::string kLastHeartRate = DemoCopy::Shown("features/ecg/pat1/rec03.hr")
 
 // The file without any white space between two tags.
 std::string OnOneLine(const std::string& text) { return std::regex_replace(text, std::regex(R"(>\s+<)"), "><"); }
+
+// The demo's project as a combined type, which needs one FPRmax, with its two
+// prediction parameters.
+std::string CombinedAnd(const std::string& text) {
+    std::string combined = std::regex_replace(text, std::regex("type=\"OnlineOptimizing\""),
+                                              "type=\"CombinedOptimizingAnd\"");
+    return std::regex_replace(combined, std::regex("<FPRmaxs>0.03 0.15</FPRmaxs>"),
+                              "<FPRmaxs>0.03</FPRmaxs>\n  <PredictionParameters>\n"
+                              "    <Parameter name=\"combinationWindowLength\">5m</Parameter>\n"
+                              "    <Parameter name=\"minCombinationDistance\">1m</Parameter>\n"
+                              "  </PredictionParameters>");
+}
+const std::string kCombinedAnd = "\"combinationWindowLength\" of the PredictionParameters in " + kProject;
+const std::string kMinDistance = "\"minCombinationDistance\" of the PredictionParameters in " + kProject;
+const std::string kNotNegative = ", but it cannot be negative!";
+const std::string kNoneNegative = ", but none can be negative!";
+const std::string kOffline = "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"";
+const std::string kEEGFiles = DemoCopy::Shown("features/eeg/pat1/");
 
 const Mistake kMistakes[] = {
     // Misspelt names: the warning, then the error of the setting that is now missing.
@@ -114,7 +132,8 @@ const Mistake kMistakes[] = {
     {"everything excluded", "patients.xml", "<Start>1262426400</Start>\n          <End>1262429999</End>",
      "<Start>1262300000</Start>\n          <End>1262600000</End>", 1, Error("No valid period found!")},
     {"window length misspelt", "project.xml", "name=\"windowLength\"", "name=\"windowlength\"", 1,
-     Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother!") +
+     Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother! The accepted names are \"windowLength\" "
+             "and \"writeToFile\".") +
          Error("The MedianSmoother in " + kProject + " has no \"windowLength\" parameter!")},
 
     // Periods files hold whole seconds (or time strings) and nothing else; an editor's
@@ -245,6 +264,149 @@ const Mistake kMistakes[] = {
      Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
            "them: the patient has no <FeatureFiles> in " + kPatients +
            ", so nothing is read from the folder examples/demo/features/eeg/pat1/.")},
+    // Durations and counts that cannot be negative; zero stays allowed. The lenient
+    // reading took each of these into a run that ended with exit status 0.
+    {"a negative timeAfterSeizure", "project.xml", "timeAfterSeizure=\"10m\"", "timeAfterSeizure=\"-10m\"", 1,
+     Error("The setting \"timeAfterSeizure\" in " + kProject + " is \"-10m\", which gives -600 seconds" + kNotNegative)},
+    {"a negative maximumGap", "project.xml", "maximumGap=\"2m\"", "maximumGap=\"-2m\"", 1,
+     Error("The setting \"maximumGap\" in " + kProject + " is \"-2m\", which gives -120 seconds" + kNotNegative)},
+    {"a negative stayAboveBelowTime", "project.xml", "stayAboveBelowTime=\"1\"", "stayAboveBelowTime=\"-5\"", 1,
+     Error("The setting \"stayAboveBelowTime\" in " + kProject + " of the data source \"Heart rate\" is \"-5\", "
+           "which gives -5 seconds" + kNotNegative)},
+    {"a negative smoother window", "project.xml", ">3m<", ">-3m<", 1,
+     Error("The setting \"windowLength\" in " + kProject + " of the MedianSmoother is \"-3m\", which gives -180 "
+           "seconds" + kNotNegative)},
+    {"a negative FPRmax", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<FPRmaxs>0.03 -0.15</FPRmaxs>", 1,
+     Error("The setting \"FPRmaxs\" in " + kProject + " is \"0.03 -0.15\": its item \"-0.15\" gives -0.15" +
+           kNoneNegative)},
+    {"a negative TFWmax", "project.xml", "<FPRmaxs>0.03 0.15</FPRmaxs>", "<TFWmaxs>-600</TFWmaxs>", 1,
+     Error("The setting \"TFWmaxs\" in " + kProject + " is \"-600\", which gives -600" + kNotNegative)},
+    {"a negative SOP", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>-30m</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is \"-30m\", which gives -1800 seconds" + kNotNegative)},
+    {"a range of SOPs from below zero", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>-10m:10m:30m</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is \"-10m:10m:30m\": the range's first value \"-10m\" gives "
+           "-600 seconds" + kNoneNegative)},
+    {"a negative SPH", "project.xml", "<SPHs>1m 5m</SPHs>", "<SPHs>1m -1m</SPHs>", 1,
+     Error("The setting \"SPHs\" in " + kProject + " is \"1m -1m\": its item \"-1m\" gives -60 seconds" +
+           kNoneNegative)},
+    {"a negative offline timeBeforeSeizure", "project.xml", kOffline,
+     "type=\"OfflineOptimizing\" timeBeforeSeizure=\"-10m\"", 1,
+     Error("The setting \"timeBeforeSeizure\" in " + kProject + " is \"-10m\", which gives -600 seconds, but it "
+           "cannot be negative other than -1 (for the SPH plus the SOP)!")},
+    {"a negative columnsBefore", "features.xml", "<Feature columnsBefore=\"1\">", "<Feature columnsBefore=\"-1\">", 1,
+     Error("The setting \"columnsBefore\" in " + kFeatures + " of the data source type \"EEG\" is \"-1\", which "
+           "gives -1, but it must be a whole number from 0 to 2147483647!")},
+    {"columnsBefore not a whole number", "features.xml", "<Feature columnsBefore=\"1\">",
+     "<Feature columnsBefore=\"0/0\">", 1,
+     Error("The setting \"columnsBefore\" in " + kFeatures + " of the data source type \"EEG\" is \"0/0\", which "
+           "gives nan, but it must be a whole number from 0 to 2147483647!")},
+    {"a negative combination window", "project.xml", ">5m<", ">-5m<", 1,
+     Error("The setting " + kCombinedAnd + " is \"-5m\", which gives -300 seconds" + kNotNegative), false,
+     CombinedAnd},
+    {"a negative minCombinationDistance", "project.xml", ">1m</Parameter>", ">-1m</Parameter>", 1,
+     Error("The setting " + kMinDistance + " is \"-1m\", which gives -60 seconds" + kNotNegative), false,
+     CombinedAnd},
+    {"zero durations", "project.xml", "timeAfterSeizure=\"10m\" maximumGap=\"2m\"",
+     "timeAfterSeizure=\"0\" maximumGap=\"0m\"", 0, ""},
+
+    // Combined parameters are read as every duration is: "SOP" exactly, blanks around
+    // it aside; the lenient reading took the first three as a window of 0, "10x" as 10
+    // and "1e300" as the largest time.
+    {"a combination window in words", "project.xml", ">5m<", ">abc<", 1,
+     Error("The setting " + kCombinedAnd + " is \"abc\", which is not a duration" + kDurationForm + ")!"), false,
+     CombinedAnd},
+    {"a combination window of sop in lower case", "project.xml", ">5m<", ">sop<", 1,
+     Error("The setting " + kCombinedAnd + " is \"sop\", which is not a duration" + kDurationForm + ")!"), false,
+     CombinedAnd},
+    {"a combination window with text left over", "project.xml", ">5m<", ">10x<", 1,
+     Error("The setting " + kCombinedAnd + " is \"10x\", which is read only up to \"10\", \"x\" is left over" +
+           kDurationForm + ")!"),
+     false, CombinedAnd},
+    {"a combination window beyond a hundred years", "project.xml", ">1m</Parameter>", ">1e300</Parameter>", 1,
+     Error("The setting " + kMinDistance + " is \"1e300\", which gives 9223372036854775807 seconds: durations and "
+           "offsets must lie between -3155760000 and 3155760000 seconds (100 years)!"),
+     false, CombinedAnd},
+    {"a misspelt prediction parameter", "project.xml", "name=\"minCombinationDistance\"",
+     "name=\"minCombinationDistanse\"", 0,
+     Warning("Unrecognised parameter \"minCombinationDistanse\" in the PredictionParameters of " + kProject +
+             "! The accepted names are \"combinationWindowLength\" and \"minCombinationDistance\"."),
+     false, CombinedAnd},
+
+    // Value limits with no value between them.
+    {"value limits the wrong way round", "features.xml", "minValue=\"20\" maxValue=\"250\"",
+     "minValue=\"100\" maxValue=\"0\"", 1,
+     Error("The data source type \"ECG\" in " + kFeatures + " has minValue \"100\" and maxValue \"0\": minValue must "
+           "lie below maxValue, or every value of the data source \"Heart rate\" is a problem!")},
+    {"no maxValue", "features.xml", "minValue=\"20\" maxValue=\"250\"", "minValue=\"20\"", 1,
+     Error("The data source type \"ECG\" in " + kFeatures + " has minValue \"20\" and maxValue not given (0): "
+           "minValue must lie below maxValue, or every value of the data source \"Heart rate\" is a problem!")},
+
+    // Blocks too short to hold crossings, found when the first recording is read.
+    {"a block length of one sample distance", "project.xml", "maximumBlockLength=\"1h\"",
+     "maximumBlockLength=\"1m\"", 1,
+     Error("The setting \"maximumBlockLength\" in project.xml gives 60 seconds, shorter than two sample distances of "
+           "the file " + kEEGFiles + "rec01.eng, whose samples lie 60 seconds apart: it must be at least 120 "
+           "seconds!")},
+
+    // Required and unknown names.
+    {"an empty smoother window", "project.xml", ">3m<", "><", 1,
+     Error("The MedianSmoother in " + kProject + " has an empty \"windowLength\" parameter: a window length is "
+           "required!")},
+    {"a data processor in lower case", "project.xml", "name=\"MedianSmoother\"", "name=\"medianSmoother\"", 0,
+     Warning("Unrecognised DataProcessor \"medianSmoother\" in " + kProject + " is passed over! The accepted name is "
+             "\"MedianSmoother\".")},
+
+    // Names that collide.
+    {"an abbreviation with a blank", "features.xml", "<Abbreviation>variance</Abbreviation>",
+     "<Abbreviation>var iance</Abbreviation>", 1,
+     Error("Feature 2 of the data source type \"EEG\" in " + kFeatures + " has the \"Abbreviation\" \"var iance\", "
+           "which holds a blank, a tab or a line break: the project type \"OnlineOptimizing\" names every feature by "
+           "it, in one word!")},
+    {"an abbreviation with a tab", "features.xml", "<Abbreviation>variance</Abbreviation>",
+     "<Abbreviation>var\tiance</Abbreviation>", 1,
+     Error("Feature 2 of the data source type \"EEG\" in " + kFeatures + " has the \"Abbreviation\" \"var\tiance\", "
+           "which holds a blank, a tab or a line break: the project type \"OnlineOptimizing\" names every feature by "
+           "it, in one word!")},
+    {"an empty abbreviation", "features.xml", "<Abbreviation>hr</Abbreviation>", "<Abbreviation> </Abbreviation>", 1,
+     Error("Feature 1 of the data source type \"ECG\" in " + kFeatures + " has no \"Abbreviation\": the project type "
+           "\"OnlineOptimizing\" names every feature by it!")},
+    {"two features with one abbreviation", "features.xml", "<Abbreviation>variance</Abbreviation>",
+     "<Abbreviation>energy</Abbreviation>", 1,
+     Error("Features 1 and 2 of the data source type \"EEG\" in " + kFeatures + " have the same \"Abbreviation\" "
+           "\"energy\": their results could not be told apart!")},
+    {"two patients with one number", "patients.xml", "</Patients>",
+     "  <Patient number=\" 1\">\n    <ResultsSubfolder>again</ResultsSubfolder>\n  </Patient>\n</Patients>", 1,
+     Error("The <Patient> elements 1 and 2 in " + kPatients + " have the same number \"1\": the second would "
+           "overwrite the results of the first!")},
+    {"FeatureFiles twice", "patients.xml", "    <RealSeizurePeriods>",
+     "    <FeatureFiles type=\"wildcard\">rec01%FeatureFileExtension%</FeatureFiles>\n    <RealSeizurePeriods>", 1,
+     Error("The patient \"1\" in " + kPatients + " has <FeatureFiles> twice: one must name all of its feature "
+           "files!")},
+
+    // Formats, compared exactly.
+    {"a periods format in other words", "patients.xml", "format=\"timeStampsFile\"", "format=\"TimeStampsFile\"", 1,
+     Error("The <Periods> format \"TimeStampsFile\" of the patient \"1\" in " + kPatients + " is none of the accepted "
+           "ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!")},
+    {"a periods format in lower case", "patients.xml", "<IncludePeriods>\n      <Periods format=\"timeStamps\">",
+     "<IncludePeriods>\n      <Periods format=\"timestamps\">", 1,
+     Error("The <Periods> format \"timestamps\" of the patient \"1\" in " + kPatients + " is none of the accepted "
+           "ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!")},
+    {"a FeatureFiles type with a capital", "patients.xml", "type=\"wildcard\"", "type=\"Wildcard\"", 1,
+     Error("The <FeatureFiles> type \"Wildcard\" of the patient \"1\" in " + kPatients + " is none of the accepted "
+           "ones: \"wildcard\" for a file-name pattern, \"list\" (or no type) for a list of file names!")},
+
+    // A range written downwards says so.
+    {"a range written downwards", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>30m:10m:10m</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is the range \"30m:10m:10m\", whose last value lies below its "
+           "first: it would hold no value (a range is written first:step:last, from its smallest value up to its "
+           "largest)!")},
+
+    // Doubts that can be meant: a warning, and the run goes on.
+    {"an offline timeBeforeSeizure shorter than an SPH", "project.xml", kOffline,
+     "type=\"OfflineOptimizing\" timeBeforeSeizure=\"2m\"", 0,
+     Warning("The setting \"timeBeforeSeizure\" in " + kProject + " gives 120 seconds, shorter than the SPH of 300 "
+             "seconds in \"SPHs\": with that SPH no alarm in the time before a seizure can predict it!")},
+
     {"a time string with a blank", "patients.xml",
      "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>",
      "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          <Start>02/01/2010 "
@@ -286,10 +448,8 @@ class MistypedInput : public ::testing::TestWithParam<Mistake> {};
 TEST_P(MistypedInput, EndsWithItsMessage) {
     const Mistake& m = GetParam();
     DemoCopy demo;
-    if (m.rewrite != nullptr)
-        demo.Rewrite(m.file, m.rewrite);
-    else
-        demo.Edit(m.file, m.from, m.to);
+    if (m.rewrite != nullptr) demo.Rewrite(m.file, m.rewrite);
+    if (!m.from.empty()) demo.Edit(m.file, m.from, m.to);
     const ChildResult r = demo.Run();
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.status, m.status) << r.err;

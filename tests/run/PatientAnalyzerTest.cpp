@@ -101,7 +101,7 @@ TEST_F(ReadPatientConfig, ReadsPeriodGroupsWithOffsetsSortingAndMerging) {
         Group("timeStamps", Period("5000", "5100") + Period(" 1000\n", "1200")) +
             Group("timeStrings", Period(" 01/01/2010/00:20:00 ", "01/01/2010/00:30:00"),
                   " startOffset=\"-300\" endOffset=\"600\"") +
-            Group("unknown", Period("1", "2")) + Group("timeStamps", Period("1201", "1300")) +
+            Group("timeStamps", Period("1201", "1300")) +
             Group("timeStampsFile", "  %InfoPath%/pat%PatNr%.seizures\n", " startOffset=\"10\"") +
             Group("timeStampsFile", "%InfoPath%/early", " startOffset=\"10\"") +
             Group("timeStamps", "")); // an empty group
