@@ -8,10 +8,12 @@
 #pragma once
 
 #include "mex.h"
+#include "whole_numbers.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -48,6 +50,11 @@ inline char* copy_text(const mxArray* a) {
   mxGetString(a, text, static_cast<mwSize>(size));
   return text;
 }
+
+// A file name holds no NUL character: the C library would open the file named by the
+// part before it, another file than the one asked for.
+inline const char* const name_with_nul = "File name must not contain a NUL character";
+inline bool holds_nul(const char* text, std::size_t length) { return std::strlen(text) < length; }
 
 // A count, size or index argument truncated toward zero, clamped to int's range first
 // (converting an out-of-range double is undefined). NaN has no integer value: nullopt,

@@ -8,24 +8,30 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
-enum class Outcome { column, no_numbers, unreadable };
+enum class Outcome { column, no_numbers, unreadable, line_too_long };
 
 // Counts the numbers, creates the column of exactly that size and reads them into it.
-// A file that cannot be opened, or not read to its end in either pass, is unreadable.
-Outcome readmatrix(const char* name, mxArray*& column) {
+// A file that cannot be opened, or not read to its end in either pass, is unreadable;
+// long_line is the line that ended the reading when it was too long.
+Outcome readmatrix(const char* name, mxArray*& column, std::int64_t& long_line) {
   mexframe::text_file file(std::fopen(name, "r"));
   if (!file) return Outcome::unreadable;
   mexframe::line_reader lines(file.get());
+  const auto incomplete = [&] {
+    long_line = lines.line_number();
+    return lines.too_long() ? Outcome::line_too_long : Outcome::unreadable;
+  };
   const std::int64_t count = hestrin::count_numbers(lines);
-  if (count < 0) return Outcome::unreadable;
+  if (count < 0) return incomplete();
   if (count == 0) return Outcome::no_numbers;
   lines.rewind();
   column = mxCreateDoubleMatrix(static_cast<mwSize>(count), 1, mxREAL);
   double* numbers = mxGetPr(column);
-  if (!hestrin::read_numbers(lines, numbers, count)) return Outcome::unreadable;
+  if (!hestrin::read_numbers(lines, numbers, count)) return incomplete();
   return Outcome::column;
 }
 
@@ -38,8 +44,18 @@ extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[
     return;
   }
   char* name = mexframe::copy_text(prhs[0]);
+  if (mexframe::holds_nul(name, static_cast<std::size_t>(mexframe::element_count(prhs[0])))) {
+    mexErrMsgTxt(mexframe::name_with_nul);
+    return;
+  }
   mxArray* column = nullptr;
-  const Outcome outcome = readmatrix(name, column);
+  std::int64_t long_line = 0;
+  const Outcome outcome = readmatrix(name, column, long_line);
+  if (outcome == Outcome::line_too_long) {
+    const std::string message = mexframe::line_too_long(name, long_line);
+    mexErrMsgTxt(message.c_str());
+    return;
+  }
   if (outcome == Outcome::unreadable) {
     mexPrintf("Error opening argument list file %s \n", name);
     mexErrMsgTxt("");

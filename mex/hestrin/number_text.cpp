@@ -9,7 +9,8 @@ namespace {
 constexpr const char* separators = ";, \n\r";
 
 // Calls take(token) for every token of every line that counts; false when the file could
-// not be read to its end. One walk for both passes, so that they find the same tokens.
+// not be read to its end (a line too long included). One walk for both passes, so that
+// they find the same tokens.
 template <class Take>
 bool for_each_token(mexframe::line_reader& lines, Take take) {
   while (char* line = lines.next()) {
@@ -19,7 +20,7 @@ bool for_each_token(mexframe::line_reader& lines, Take take) {
          token = strtok_r(nullptr, separators, &rest))
       if (!take(token)) return false;
   }
-  return !lines.failed();
+  return !lines.failed() && !lines.too_long();
 }
 
 }  // namespace

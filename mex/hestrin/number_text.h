@@ -9,7 +9,8 @@
 
 namespace hestrin {
 
-// The number of tokens in the file; -1 when it cannot be read to its end.
+// The number of tokens in the file; -1 when it cannot be read to its end, because of a
+// read error or a line too long (lines tells which).
 std::int64_t count_numbers(mexframe::line_reader& lines);
 
 // Reads the tokens, in file order, into numbers[0 .. count - 1]; false when the file

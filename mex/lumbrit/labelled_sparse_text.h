@@ -10,9 +10,14 @@
 
 namespace lumbrit {
 
+// The most columns the instance matrix may have, the largest index of a 32-bit host: a
+// larger index would ask the host for a matrix beyond its index type, whose column starts
+// alone take 16 GB on a 64-bit one.
+inline constexpr long most_columns = 2147483647;
+
 // The tokens of one line, cut the same way in both passes: the label up to a blank or a
 // tab, then per pair the text up to ':' as the index and the next text up to a blank or a
-// tab as the value. A pair without a value ends the line.
+// tab as the value.
 class line_tokens {
  public:
   explicit line_tokens(char* line);
@@ -20,9 +25,9 @@ class line_tokens {
   const char* label() const { return label_; }
 
   enum class step { pair, end, wrong_format };
-  // Moves to the next pair. Its index must be a whole number and nothing else, below the
-  // largest long (so that the row count stays countable), and larger than the index before
-  // it on the line.
+  // Moves to the next pair; after the last one, nothing but white space may follow. Its
+  // index must be a whole number and nothing else, at most most_columns, and larger than
+  // the index before it on the line.
   step next();
   long index() const { return index_; }
   const char* value() const { return value_; }
@@ -34,7 +39,8 @@ class line_tokens {
   long index_ = -1;
 };
 
-// A label must begin with a whole number; what follows the digits is ignored.
+// A label must begin with a whole number that a double holds exactly (at most 2^53 in
+// magnitude); what follows the digits is ignored.
 bool read_label(const char* text, double& label);
 // A value must be a number the C library reads without a range error, followed by the end
 // of its token or white space.
@@ -48,8 +54,8 @@ struct Shape {
 };
 
 struct Result {
-  enum class status { ok, unreadable, wrong_format } status = status::ok;
-  std::int64_t line = 0;  // the line of a wrong format, counted from 1
+  enum class status { ok, unreadable, wrong_format, too_long } status = status::ok;
+  std::int64_t line = 0;  // the line of a wrong format or too long, counted from 1
 };
 
 // The first pass.
@@ -81,6 +87,7 @@ Result fill(mexframe::line_reader& lines, const Shape& shape, double* labels, In
       rows[stored++] = static_cast<Index>(row);
     }
   }
+  if (lines.too_long()) return Result{Result::status::too_long, lines.line_number()};
   if (lines.failed()) return Result{Result::status::unreadable, line};
   if (line != shape.lines || stored != shape.entries) return wrong_format(line + 1);
   starts[line] = static_cast<Index>(stored);

@@ -8,6 +8,7 @@
 
 #include "mex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,9 @@ bool report(const lumbrit::Result& result, const char* name) {
       return false;
     case lumbrit::Result::status::wrong_format:
       mexPrintf("Wrong input format at line %lld\n", static_cast<long long>(result.line));
+      return false;
+    case lumbrit::Result::status::too_long:
+      mexPrintf("%s\n", mexframe::line_too_long(name, result.line).c_str());
       return false;
   }
   return false;
@@ -88,8 +92,14 @@ bool read(int nrhs, const mxArray* prhs[], Instances& out) {
   // The name has as many characters as the array has columns.
   char* name = mexframe::copy_text(prhs[0]);
   const std::size_t columns = static_cast<std::size_t>(mexframe::cols(prhs[0]));
+  const std::size_t length =
+      std::min(columns, static_cast<std::size_t>(mexframe::element_count(prhs[0])));
   if (std::strlen(name) > columns) name[columns] = '\0';
-  const bool ok = read_instances(name, out);
+  bool ok = false;
+  if (mexframe::holds_nul(name, length))
+    mexPrintf("%s\n", mexframe::name_with_nul);
+  else
+    ok = read_instances(name, out);
   mxFree(name);
   return ok;
 }

@@ -48,6 +48,18 @@ TEST_F(HestrinTest, AFileThatCannotBeReadIsNamedThenAnEmptyError) {
   }
 }
 
+TEST_F(HestrinTest, NamesWithANulAndLinesWithoutEndAreRefused) {
+  // Not the file named by the part before the NUL character, though it exists.
+  const std::string path = scratch.File("numbers.txt");
+  ScratchDir::Write(path, "1\n");
+  EXPECT_TRUE(mextest::failed_with(read(path + std::string(1, '\0') + "xyz"),
+                                   "File name must not contain a NUL character"));
+  // A line without end is refused once it passes 16 MiB, not read on until memory runs out.
+  const auto r = read("/dev/zero");
+  EXPECT_TRUE(mextest::failed_with(r, "Line 1 of /dev/zero is longer than 16777216 bytes"));
+  EXPECT_EQ(r.printed, "");
+}
+
 TEST_F(HestrinTest, TokensOfEveryLineThatIsNoComment) {
   const struct {
     const char* what;

@@ -1,10 +1,12 @@
 // lumbrit: sparse labelled text as a label column and a sparse instance matrix.
 
+#include "labelled_sparse_text.h"
 #include "mex_test_support.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -86,6 +88,13 @@ TEST_F(LumbritTest, FilesThatCannotBeRead) {
   for (const std::string& path : {too_long, scratch.File("missing.txt"), scratch.Path()}) {
     EXPECT_TRUE(printed_and_empty(read(path), "can't open input file " + path + "\n")) << path;
   }
+
+  // Not the file named by the part before a NUL character.
+  EXPECT_TRUE(printed_and_empty(read(fits + std::string(1, '\0') + "xyz"),
+                                "File name must not contain a NUL character\n"));
+  // A line without end is refused once it passes 16 MiB, not read on until memory runs out.
+  EXPECT_TRUE(printed_and_empty(read("/dev/zero"),
+                                "Line 1 of /dev/zero is longer than 16777216 bytes\n"));
 }
 
 TEST_F(LumbritTest, LabelsAndOneRowPerInstance) {
@@ -105,7 +114,8 @@ TEST_F(LumbritTest, LabelsAndOneRowPerInstance) {
       {"tabs, carriage returns, blanks at the end, no last line feed",
        "1\t2:3\t4:5 \r\n-1 1:1e-3\r\n0 4:-inf", {1, -1, 0}, 4,
        {{2, 1, 1e-3}, {1, 2, 3}, {1, 4, 5}, {3, 4, -std::numeric_limits<double>::infinity()}}},
-      {"a pair without a value ends the line", "1 2:1 5\n", {1}, 2, {{1, 2, 1}}},
+      {"labels up to 2^53, exact", "9007199254740992 1:1\n-9007199254740992\n",
+       {9007199254740992.0, -9007199254740992.0}, 1, {{1, 1, 1}}},
       {"no lines", "", {}, 0, {}},
   };
   for (const auto& c : cases) {
@@ -134,6 +144,14 @@ TEST_F(LumbritTest, WrongFormatNamesTheLine) {
       {"1 3a:1\n", 1},              // nothing but the number
       {"1 x:1\n", 1},               // a number at all
       {"1 1:1\n1 99999999999999999999:1\n", 2},  // within range
+      {"1 2147483648:1\n", 1},                   // columns a 32-bit index can count
+      {"1 0:1\n1 2147483647:1\n", 2},            // ... also with the column of index 0
+      {"99999999999999999999 1:1\n", 1},        // a label within range
+      {"-9007199254740993 1:1\n", 1},           // ... that a double holds exactly
+      {"1 2:1 5\n", 1},                          // a lone number is no pair
+      {"1 2:1 extra\n", 1},                      // nor is a word
+      {"1 2:1 7", 1},                             // also at the end of the file
+      {"1 2:1 :3\n", 1},                         // a pair needs its index
       {"1 3:x\n", 1},               // a value must be a number
       {"1 3:0.5abc\n", 1},          // and nothing else
       {"1 3:1e999\n", 1},           // within range
@@ -149,6 +167,19 @@ TEST_F(LumbritTest, WrongFormatNamesTheLine) {
     EXPECT_TRUE(printed_and_empty(read_text(c.text),
                                   "Wrong input format at line " + std::to_string(c.line) + "\n"))
         << c.text;
+}
+
+TEST(LumbritShape, AsManyColumnsAsA32BitIndexCounts) {
+  // The largest indices that pass: a matrix of 2^31 - 1 columns, which is too large to
+  // create here, so only the first pass is run.
+  for (std::string text : {"1 2147483647:1\n", "1 0:1\n1 2147483646:1\n"}) {
+    const mexframe::text_file file(fmemopen(text.data(), text.size(), "r"));
+    ASSERT_TRUE(file);
+    mexframe::line_reader lines(file.get());
+    lumbrit::Shape shape;
+    EXPECT_EQ(lumbrit::measure(lines, shape).status, lumbrit::Result::status::ok) << text;
+    EXPECT_EQ(shape.rows, 2147483647) << text;
+  }
 }
 
 TEST_F(LumbritTest, TheMatrixIsTransposedByTheHostsTranspose) {

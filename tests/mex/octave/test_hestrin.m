@@ -14,6 +14,12 @@ function test_hestrin()
             [message '|' printed]);
 
   f = fullfile(folder, 'numbers.txt');
+  write_text(f, sprintf('1\n'));
+  expect_error('hestrin NUL in the name', 'hestrin', @() hestrin([f char(0) 'xyz']), ...
+               'File name must not contain a NUL character');
+  expect_error('hestrin endless line', 'hestrin', @() hestrin('/dev/zero'), ...
+               'Line 1 of /dev/zero is longer than 16777216 bytes');
+
   write_text(f, sprintf('1, 2;3\n#4\n5 6\n1\t2\n1 x'));
   expect_near('hestrin tokens', hestrin(f), [1; 2; 3; 5; 6; 1; 1; 0], 0);
 

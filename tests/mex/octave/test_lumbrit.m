@@ -18,6 +18,8 @@ function test_lumbrit()
     {3}, sprintf('Usage: [label_vector, instance_matrix] = lumbrit(fname);\n');
     {fullfile(folder, 'missing.txt')}, sprintf('can''t open input file %s\n', fullfile(folder, 'missing.txt'));
     {repmat('a', 1, 300)}, sprintf('can''t open input file %s\n', repmat('a', 1, 300));
+    {[f char(0) 'xyz']}, sprintf('File name must not contain a NUL character\n');
+    {'/dev/zero'}, sprintf('Line 1 of /dev/zero is longer than 16777216 bytes\n');
   };
   for k = 1:rows(failures)
     args = failures{k, 1};
@@ -26,10 +28,21 @@ function test_lumbrit()
               && isequal(size(labels), [0 0]) && isequal(size(instances), [0 0]), printed);
   end
 
-  write_text(f, sprintf('1 3:0.5\n1 3:x\n'));
-  printed = evalc('[labels, instances] = lumbrit(f);');
-  mex_check('lumbrit format', strcmp(printed, sprintf('Wrong input format at line 2\n')) ...
-            && isempty(labels) && isempty(instances), printed);
+  % Values, labels and indices beyond their types, and tokens that are no pairs.
+  formats = {
+    sprintf('1 3:0.5\n1 3:x\n'), 2;
+    sprintf('1 1:1\n1 3000000000:1\n'), 2;
+    sprintf('99999999999999999999 1:1\n'), 1;
+    sprintf('1 2:1 7\n'), 1;
+    sprintf('1 2:1 extra\n'), 1;
+  };
+  for k = 1:rows(formats)
+    write_text(f, formats{k, 1});
+    printed = evalc('[labels, instances] = lumbrit(f);');
+    mex_check(sprintf('lumbrit format %d', k), ...
+              strcmp(printed, sprintf('Wrong input format at line %d\n', formats{k, 2})) ...
+              && isempty(labels) && isempty(instances), printed);
+  end
 
   expect_help('lumbrit', 'LUMBRIT  Read a sparse labelled data set');
 end
