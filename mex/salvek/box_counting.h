@@ -49,7 +49,9 @@ enum class Status { ok, out_of_range, out_of_memory, incomplete_tree };
 
 // Covers the N x D points X (column-major) with partitions boxes per axis over the range
 // and writes, for l = 0 .. D-1, C, I and K of the first l + 1 coordinates to c[l * stride],
-// i[l * stride] and k[l * stride].
+// i[l * stride] and k[l * stride]. Every finite value lands in a box, the largest in the
+// last one, whatever the offset and the size of the range; a NaN or an infinity is
+// out_of_range.
 Status count_boxes(const double* X, long N, long D, int partitions, ValueRange range, double* c,
                    double* i, double* k, long stride);
 

@@ -5,11 +5,12 @@
 %
 %   Covers the points with a regular grid of P(i) boxes per axis between the smallest
 %   and the largest value of X (over all coordinates), for every partition count P(i)
-%   and for the first 1, 2, ..., D coordinates at once. p is the fraction of the points
-%   in a box; logarithms are to base 2.
+%   and for the first 1, 2, ..., D coordinates at once. Every value lands in a box, the
+%   largest in the last one, whatever the offset and the size of the range. p is the
+%   fraction of the points in a box; logarithms are to base 2.
 %
 %   Inputs:
-%     X  N x D real matrix: N points (rows) of dimension D, 1 <= D <= 512
+%     X  N x D real matrix: N points (rows) of dimension D, 1 <= D <= 512, finite
 %     P  a vector of partition counts (boxes per axis), each cut toward zero, from 2
 %        to 16384
 %
@@ -29,4 +30,5 @@
 %     "Maximal dimension exceeded"  (more than 512 columns)
 %     "At least one partition size must be given"
 %     "Number of bins should be at least greater one", "Number of bins too large"
-%     "Data values seem not to be in range [0,1]"  (a NaN in X)
+%     "Data values seem not to be in range [0,1]"  (a NaN or an infinity in X)
+%     "Ran out of memory"

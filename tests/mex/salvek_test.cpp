@@ -82,11 +82,14 @@ TEST_F(SalvekTest, ArgumentChecksInOrder) {
   for (const auto& c : cases) EXPECT_TRUE(mextest::failed_with(call(3, c.in), c.message)) << c.message;
 }
 
-TEST_F(SalvekTest, NanDataMeetsTheRangeCheck) {
+TEST_F(SalvekTest, NanAndInfiniteDataMeetTheRangeCheck) {
   const Array P = mexhost::scalar(2);
-  // A NaN anywhere, also beside values that are otherwise all equal.
+  // A NaN anywhere, also beside values that are otherwise all equal; an infinity, also as
+  // the largest value, which has no last box either.
+  const double inf = std::numeric_limits<double>::infinity();
   for (const std::vector<double>& values :
-       {std::vector<double>{0, nan, 1, 1}, {nan, 1, 1, 1}, {1, nan, 1, 1}}) {
+       {std::vector<double>{0, nan, 1, 1}, {nan, 1, 1, 1}, {1, nan, 1, 1}, {0, inf, 1, 1},
+        {-inf, 0, 1, 1}, {1e308, -inf, inf, 1}}) {
     const Array X = mexhost::matrix(2, 2, values);
     EXPECT_TRUE(mextest::failed_with(call(3, {X.get(), P.get()}),
                                      "Data values seem not to be in range [0,1]"));
@@ -159,6 +162,33 @@ TEST_F(SalvekTest, UnequalSharesAndTheSpecialCases) {
   ASSERT_TRUE(mextest::returned_cleanly(r));
   EXPECT_EQ(r.printed, "Data values are indentical, nothing to compute\n");
   for (const auto& out : r.outputs) EXPECT_EQ(mexhost::values(out.get()), std::vector<double>(4, 0.0));
+}
+
+TEST_F(SalvekTest, EveryFiniteValueLandsInABoxWhateverItsOffsetAndRange) {
+  // One point per box, so C = I = K = -log2 of the points. The largest value is in the
+  // last box, the smallest in the first, the others where their share of the range puts
+  // them: 0.5 of the range is box 8191 of 16384 (or 8192, the edge lying within the
+  // rounding of values near 1e8), 5/9 of it box 2 of 4, 1/2 of it box 1 of 4.
+  const struct {
+    const char* what;
+    std::vector<double> values;
+    double P;
+  } cases[] = {
+      {"a large offset", {1e8, 1e8 + 1}, 16384},
+      {"a large offset, the middle", {1e8, 1e8 + 0.5, 1e8 + 1}, 16384},
+      {"a range of a few units in the last place", {1, 1 + 1e-15, 1 + 2e-15}, 4},
+      {"a range beyond the doubles", {-1e308, 1e308, 0}, 4},
+      {"a range of two subnormal units", {0, 5e-324, 1e-323}, 4},
+  };
+  for (const auto& c : cases) {
+    const Array X = mexhost::column(c.values);
+    const Array P = mexhost::scalar(c.P);
+    const auto r = call(3, {X.get(), P.get()});
+    ASSERT_TRUE(mextest::returned_cleanly(r)) << c.what;
+    const double expected = -std::log(static_cast<double>(c.values.size())) / L2;
+    for (const auto& out : r.outputs)
+      EXPECT_NEAR(mexhost::values(out.get()).at(0), expected, 1e-13) << c.what;
+  }
 }
 
 TEST_F(SalvekTest, OnlyRequestedOutputsAreStored) {

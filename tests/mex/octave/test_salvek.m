@@ -54,6 +54,14 @@ function test_salvek()
   C = salvek([1 3], 4);
   mex_check('salvek single point', isequal(C, [0 0]) && all(1 ./ C == -Inf), mat2str(C));
 
+  % Every finite value in a box, whatever its offset or range: one point per box here.
+  expect_near('salvek offset', salvek(1e8 + [0; 0.5; 1], 16384), -log(3) / L2, 1e-13);
+  expect_near('salvek few units in the last place', salvek(1 + [0; 1e-15; 2e-15], 4), -log(3) / L2, 1e-13);
+  expect_near('salvek range beyond the doubles', salvek([-1e308; 1e308; 0], 4), -log(3) / L2, 1e-13);
+  C = salvek(1e8 + rand(200, 2), 16384);
+  mex_check('salvek random offset', all(isfinite(C)) && all(C <= 0), mat2str(C));
+  expect_error('salvek infinity', 'salvek', @() salvek([0; Inf; 1], 2), 'Data values seem not to be in range [0,1]');
+
   % A statement call still computes and returns nothing else.
   salvek([a(:) b(:)], 2);
   mex_check('salvek statement call', true, '');
