@@ -1,5 +1,8 @@
 #include "generalized_dimension.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quorbin {
 
 double log_gamma(double x) {
@@ -81,10 +84,18 @@ Status fit_dimensions(const double* M, long K, const double* gammas, long G, int
       const double gamma = gammas[g];
       const double A = -gamma / kmin;
       const double lower = A <= 0.05 ? 0.05 : A;
-      // Written so that a NaN gamma fails too: its bracket would never shrink.
+      // Written so that a NaN gamma, which the module refuses before, fails here too: its
+      // bracket would never shrink.
       if (!(A < 128.0)) return Status::kmin_too_small;
       double* t = F + g * K;
       const double* m = M + g * K;
+      // A mean that is no finite number (NaN distances, no reference points) leaves
+      // nothing to fit: every trial dimension would fit equally badly.
+      if (!std::all_of(m + kmin - 1, m + kmax, [](double v) { return std::isfinite(v); })) {
+        std::fill(t + kmin - 1, t + kmax, std::numeric_limits<double>::quiet_NaN());
+        D[g + (kmin - kmin_low) * G] = std::numeric_limits<double>::quiet_NaN();
+        continue;
+      }
       D[g + (kmin - kmin_low) * G] = minimise(
           [&](double dimension) { return dimension_misfit(dimension, gamma, t, m, kmin, kmax); },
           lower, 128.0, 1e-4);

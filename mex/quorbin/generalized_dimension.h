@@ -79,8 +79,9 @@ void generalized_means(const double* dists, long n, long K, const double* gammas
 enum class Status { ok, kmin_too_small };
 
 // For kmin = kmin_low .. kmin_high (1 <= kmin_low <= kmin_high < kmax <= K) and every
-// gamma, the dimension D(g, kmin - kmin_low) (D is G x (kmin_high - kmin_low + 1)) whose
-// template, best scaled, fits rows kmin .. kmax of column g of M. Column g of F (K x G)
+// gamma (all finite), the dimension D(g, kmin - kmin_low) (D is G x (kmin_high - kmin_low
+// + 1)) whose template, best scaled, fits rows kmin .. kmax of column g of M; NaN, and
+// NaN in those rows of F, when one of those means is not finite. Column g of F (K x G)
 // holds the scaled template of every evaluation; a row keeps that of the last fit that
 // covered it, rows outside kmin_low .. kmax are not written. kmin_too_small when
 // -gamma / kmin reaches 128 (or gamma is NaN), with D and F filled up to that fit.

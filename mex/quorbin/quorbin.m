@@ -5,7 +5,7 @@
 %
 %   dists      n x K real matrix: row j holds the distances of reference point j to its
 %              1st .. K-th nearest neighbour.
-%   gammas     the exponents gamma (all elements, in storage order).
+%   gammas     the exponents gamma (all elements, in storage order), finite.
 %   kmin_low, kmin_high   the range of lower neighbour orders kmin (integers).
 %   kmax       the upper neighbour order of every fit; kmin_high < kmax <= K.
 %
@@ -16,7 +16,11 @@
 %       the geometric mean.
 %   F   K x G fitted templates of the last evaluations; zero outside kmin_low .. kmax.
 %
+%   A fit whose means M(kmin:kmax, g) are not all finite (a NaN distance, no reference
+%   points, powers of distances of 0 or below that give an infinity or NaN) gives NaN
+%   in D and in those rows of F, never a dimension.
+%
 %   Errors: "quorbin : distances, gammas, kmin_low, kmin_high and kmax must be given";
 %   "kmin must be positive"; "kmax must be greater kmin_upper"; "kmin_upper must be
-%   greater or equal to kmin_lower"; "kmax may not exceed length of v"; "kmin to small"
-%   when -gamma/kmin reaches 128 or gamma is NaN.
+%   greater or equal to kmin_lower"; "kmax may not exceed length of v"; "quorbin :
+%   gammas must be finite"; "kmin to small" when -gamma/kmin reaches 128.

@@ -7,6 +7,9 @@
 
 #include "mex.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 const char* const usage = "quorbin : distances, gammas, kmin_low, kmin_high and kmax must be given";
@@ -31,6 +34,11 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], Orders& o) {
   if (!high || !kmax || *high >= *kmax) return "kmax must be greater kmin_upper";
   if (*high < *low) return "kmin_upper must be greater or equal to kmin_lower";
   if (cols(prhs[0]) < *kmax) return "kmax may not exceed length of v";
+  // The search for a dimension starts at -gamma / kmin: without a finite gamma it has no
+  // bracket, and the means no finite value.
+  const double* gammas = mxGetPr(prhs[1]);
+  for (std::int64_t g = 0; g < element_count(prhs[1]); ++g)
+    if (!std::isfinite(gammas[g])) return "quorbin : gammas must be finite";
   o = {*low, *high, *kmax};
   return nullptr;
 }

@@ -136,6 +136,49 @@ TEST_F(QuorbinTest, ArgumentChecksInOrder) {
   for (const auto& c : cases)
     EXPECT_TRUE(mextest::failed_with(call(1, dists, {1}, c.low, c.high, c.kmax), c.message))
         << c.low << ", " << c.high << ", " << c.kmax;
+
+  // Last, and before the outputs: without a finite gamma there is no mean and no bracket.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const std::vector<double>& gammas : {std::vector<double>{1, inf}, {-inf}, {nan, 1}}) {
+    EXPECT_TRUE(mextest::failed_with(call(3, dists, gammas, 1, 2, 3), "quorbin : gammas must be finite"));
+    EXPECT_TRUE(mextest::failed_with(call(1, dists, gammas, 0, 2, 3), positive));
+  }
+}
+
+TEST_F(QuorbinTest, MeansThatAreNoNumbersGiveNoDimension) {
+  // A NaN distance makes its column's mean NaN, and so does having no reference point at
+  // all: the fits that reach such a mean give NaN, in D and in their rows of F, and the
+  // others their dimension. Rows kmin .. kmax = 2 .. 3 for kmin = 2 and 1 .. 3 for kmin = 1.
+  const Array law = neighbour_law(1, 2, 4);
+  std::vector<double> row = mexhost::values(law.get());
+  row[3] = nan;  // the 4th neighbour: beyond kmax
+  const Array beyond_kmax = mexhost::row(row);
+  row[3] = 1;
+  row[0] = nan;  // the 1st neighbour: only the fit with kmin = 1 reaches it
+  const Array first_nan = mexhost::row(row);
+
+  auto r = call(3, beyond_kmax, {1}, 1, 2, 3);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  for (double D : mexhost::values(r.outputs[0].get())) EXPECT_NEAR(D, 2, 1e-3);
+
+  r = call(3, first_nan, {1}, 1, 2, 3);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  auto D = mexhost::values(r.outputs[0].get());
+  EXPECT_TRUE(std::isnan(D[0])) << D[0];
+  EXPECT_NEAR(D[1], 2, 1e-3);
+  auto F = mexhost::values(r.outputs[2].get());
+  EXPECT_TRUE(std::isnan(F[0])) << F[0];  // left by the fit with kmin = 1
+  EXPECT_FALSE(std::isnan(F[1]) || std::isnan(F[2]));  // the fit with kmin = 2 came last
+  EXPECT_EQ(F[3], 0.0);
+
+  const Array none = mexhost::matrix(0, 4);
+  r = call(3, none, {1, 0, -1}, 1, 2, 3);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  ASSERT_EQ(mexhost::values(r.outputs[0].get()).size(), 6u);
+  for (double d : mexhost::values(r.outputs[0].get())) EXPECT_TRUE(std::isnan(d)) << d;
+  F = mexhost::values(r.outputs[2].get());
+  for (std::size_t k = 0; k < F.size(); ++k)
+    EXPECT_EQ(std::isnan(F[k]), k % 4 != 3) << "entry " << k;  // rows 1 .. 3 of each column
 }
 
 TEST_F(QuorbinTest, GeneralizedMeansOfEachColumn) {
@@ -245,12 +288,12 @@ TEST_F(QuorbinTest, TheLowerBoundOfTheDimensionAndKminToSmall) {
     EXPECT_LE(D, 128);
   }
 
-  // The bound must stay below 128; a NaN gamma has none. The outputs exist by then, but
-  // the caller receives none of them.
+  // The bound must stay below 128. The outputs exist by then, but the caller receives none
+  // of them.
   const struct {
     std::vector<double> gammas;
     double kmin;
-  } failures[] = {{{-128}, 1}, {{-256}, 2}, {{1, -130}, 1}, {{nan}, 1}};
+  } failures[] = {{{-128}, 1}, {{-256}, 2}, {{1, -130}, 1}};
   for (const auto& f : failures)
     EXPECT_TRUE(mextest::failed_with(call(3, d, f.gammas, f.kmin, f.kmin, 4), "kmin to small"));
 }

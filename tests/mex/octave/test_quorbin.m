@@ -16,7 +16,8 @@ function test_quorbin()
     {d, 1, 1, 1, 5}, 'kmax may not exceed length of v';
     {d, -128, 1, 1, 3}, 'kmin to small';
     {d, [1 -256], 2, 2, 3}, 'kmin to small';
-    {d, NaN, 1, 1, 3}, 'kmin to small';
+    {d, NaN, 1, 1, 3}, 'quorbin : gammas must be finite';
+    {d, [1 Inf], 1, 1, 3}, 'quorbin : gammas must be finite';
   };
   for k = 1:rows(checks)
     args = checks{k, 1};
@@ -54,6 +55,12 @@ function test_quorbin()
     expect_near([name ' F'], F(2:10), dk(2:10)', 1e-3);
     expect_near([name ' F zeros'], F([1 11 12]), [0; 0; 0], 0);
   end
+
+  % A NaN distance, or no reference point at all: no dimension, not one from nothing.
+  D = quorbin([dk; dk(1:3) NaN dk(5:end)], 1, 2, 4, 10);
+  mex_check('quorbin NaN distance', all(isnan(D)), mat2str(D));
+  D = quorbin(zeros(0, 12), [1 0], 2, 4, 10);
+  mex_check('quorbin no reference points', isequal(size(D), [2 3]) && all(isnan(D(:))), mat2str(D));
 
   expect_help('quorbin', 'QUORBIN  Generalized dimension estimate from nearest-neighbour distances');
 end
