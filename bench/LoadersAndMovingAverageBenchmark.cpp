@@ -1,6 +1,7 @@
 // The text loaders of lumbrit and hestrin (both passes) and pelquin's moving average grow
 // linearly with their input: ten times the input should take at most twelve times as long.
-// pelquin with a window far longer than the column costs no more than the column.
+// pelquin's cost per sample does not grow with the window: a window of 2e4, of the whole
+// column, or far longer than the column costs about what a window of 10 does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -124,8 +125,10 @@ void BM_PelquinLength(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * M);
 }
 BENCHMARK(BM_PelquinLength)
-    ->Args({100000, 25})
-    ->Args({1000000, 25})
+    ->Args({200000, 10})
+    ->Args({200000, 20000})
+    ->Args({2000000, 20000})
+    ->Args({1000000, 1000000})
     ->Args({1000, 1000000000})
     ->Unit(benchmark::kMicrosecond);
 

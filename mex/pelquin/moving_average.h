@@ -8,8 +8,12 @@
 namespace pelquin {
 
 // Y_k = (X_{k-h} + ... + X_{k-h+n-1}) / n, always divided by n, also near the ends.
-// Only the samples inside the column are added (in window order): the zeros beyond add
-// nothing, and a window far longer than the column costs no more than the column.
+// Only the samples inside the column are added: the zeros beyond add nothing. Beyond 16
+// samples the sum slides along the column, one sample in and one out per step, so a
+// column costs time linear in its length whatever n. It keeps the rounding error of every
+// addition, so it stays within a few units in the last place of the exact window sum, and
+// well within 1e-12 relative of the sum added afresh for every window unless that one
+// loses digits to cancellation. Where that sum would overflow, neither does.
 void moving_average(const double* X, std::int64_t M, std::int64_t C, std::int64_t n,
                     double* Y);
 

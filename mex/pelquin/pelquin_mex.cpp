@@ -6,6 +6,7 @@
 
 #include "mex.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -21,11 +22,16 @@ const char* check_arguments(int nrhs, const mxArray* prhs[]) {
   if (!is_real_double(prhs[0]) || !is_real_scalar(prhs[1])) return usage;
   const std::int64_t length = vector_length(prhs[1]);
   if (length > 1) {
-    if (pelquin::weight_sum(mxGetPr(prhs[1]), length) == 0.0) return "Mean of weight vector is zero";
+    // An infinite or NaN weight, or a sum beyond the doubles, makes every average NaN or 0.
+    const double sum = pelquin::weight_sum(mxGetPr(prhs[1]), length);
+    if (!std::isfinite(sum)) return "Weights and their sum must be finite";
+    if (sum == 0.0) return "Mean of weight vector is zero";
     return nullptr;
   }
-  const auto n = truncate_to_int64(mxGetPr(prhs[1])[0]);
-  if (!n || *n < 2) return "Average length too short";
+  const double n = mxGetPr(prhs[1])[0];
+  if (beyond_exact_whole(n)) return "Average length must not exceed 2^53";
+  const auto whole = truncate_to_int64(n);
+  if (!whole || *whole < 2) return "Average length too short";
   return nullptr;
 }
 

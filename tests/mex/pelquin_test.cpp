@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 using mexhost::Array;
@@ -12,6 +16,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 class PelquinTest : public ::testing::Test {
  protected:
@@ -34,11 +39,19 @@ TEST_F(PelquinTest, ArgumentChecksInOrder) {
   const Array almost_two = mexhost::scalar(1.99);
   const Array negative = mexhost::scalar(-5);
   const Array n_nan = mexhost::scalar(nan);
+  const Array n_inf = mexhost::scalar(inf);
+  const Array n_beyond = mexhost::scalar(9007199254740994.0);
+  const Array n_minus_inf = mexhost::scalar(-inf);
+  const Array w_nan = mexhost::row({1, nan, 1});
+  const Array w_inf = mexhost::row({1, inf});
+  const Array w_overflow = mexhost::row({1e308, 1e308});
 
   const std::string usage =
       "moving average filter : input data and length (or window vector) must be given";
   const std::string zero = "Mean of weight vector is zero";
   const std::string too_short = "Average length too short";
+  const std::string too_long = "Average length must not exceed 2^53";
+  const std::string not_finite = "Weights and their sum must be finite";
   const struct {
     std::vector<const mxArray*> in;
     std::string message;
@@ -52,12 +65,19 @@ TEST_F(PelquinTest, ArgumentChecksInOrder) {
       {{X.get(), text_w.get()}, usage},
       {{X.get(), empty.get()}, usage},
       {{X.get(), empty_row.get()}, usage},
+      // Weights that make every average NaN or 0.
+      {{X.get(), w_nan.get()}, not_finite},
+      {{X.get(), w_inf.get()}, not_finite},
+      {{X.get(), w_overflow.get()}, not_finite},
       {{X.get(), balanced.get()}, zero},
       {{X.get(), balanced3.get()}, zero},
       {{X.get(), one.get()}, too_short},
       {{X.get(), almost_two.get()}, too_short},
       {{X.get(), negative.get()}, too_short},
       {{X.get(), n_nan.get()}, too_short},
+      {{X.get(), n_minus_inf.get()}, too_short},
+      {{X.get(), n_inf.get()}, too_long},
+      {{X.get(), n_beyond.get()}, too_long},
   };
   for (const auto& c : cases) EXPECT_TRUE(mextest::failed_with(call(c.in), c.message)) << c.message;
 }
@@ -96,15 +116,97 @@ TEST_F(PelquinTest, AveragesWithZerosBeyondTheEnds) {
 }
 
 TEST_F(PelquinTest, AWindowFarLongerThanTheColumnSumsOnlyTheColumn) {
-  // Every window covers the whole column: each output is the column's sum over n. A
-  // length beyond 64 bits counts as the largest one.
+  // Every window covers the whole column: each output is the column's sum over n, up to
+  // the longest length, 2^53.
   const Array X = mexhost::column({1, 2, 3, 4});
-  for (double n : {1e9, 1e300}) {
+  for (double n : {1e9, 9007199254740992.0}) {
     const Array length = mexhost::scalar(n);
     const auto r = call({X.get(), length.get()});
     ASSERT_TRUE(mextest::returned_cleanly(r));
-    const double expected = 10.0 / (n == 1e9 ? 1e9 : 9223372036854775807.0);
-    EXPECT_EQ(mexhost::values(r.outputs[0].get()), std::vector<double>(4, expected)) << n;
+    EXPECT_EQ(mexhost::values(r.outputs[0].get()), std::vector<double>(4, 10.0 / n)) << n;
+  }
+}
+
+TEST_F(PelquinTest, InfinitiesAndNanCountOnlyWhileInTheWindow) {
+  // What adding each window afresh gives: an infinity of one sign, NaN with a NaN or with
+  // both signs, and the plain average again once they have left; a sum beyond the doubles
+  // averages all the same. Short windows are added afresh, longer ones slide: a window of
+  // 17 reaches 8 back and 8 ahead.
+  std::vector<double> ones(45, 1.0);
+  ones[3] = inf;
+  ones[12] = -inf;
+  ones[30] = nan;
+  std::vector<double> slid;
+  for (int k = 0; k <= 3; ++k) slid.push_back(inf);
+  for (int k = 4; k <= 11; ++k) slid.push_back(nan);
+  for (int k = 12; k <= 20; ++k) slid.push_back(-inf);
+  slid.push_back(1);  // k = 21: samples 13 .. 29
+  for (int k = 22; k <= 38; ++k) slid.push_back(nan);
+  for (int k = 39; k <= 44; ++k) slid.push_back((53 - k) / 17.0);  // samples k - 8 .. 44
+  std::vector<double> large(30, 0.0);
+  large[0] = large[1] = 1e308;
+  std::vector<double> large_slid(30, 0.0);
+  for (int k = 0; k <= 8; ++k) large_slid[k] = 2 * (1e308 / 17);
+  large_slid[9] = 1e308 / 17;
+
+  const struct {
+    const char* what;
+    std::vector<double> X;
+    double n;
+    std::vector<double> Y;
+  } cases[] = {
+      {"added afresh", {1, inf, 2, 3, 4, -inf, 5, nan, 6, 7}, 3,
+       {inf, inf, inf, 3, -inf, -inf, nan, nan, nan, 13.0 / 3}},
+      {"added afresh, both signs", {inf, -inf, 1, 2}, 3, {nan, nan, -inf, 1}},
+      {"added afresh, overflowing sums", {1e308, 1e308, 1, 1, 1}, 2, {1e308, 5e307, 1, 1, 0.5}},
+      {"sliding", ones, 17, slid},
+      {"sliding, overflowing sums", large, 17, large_slid},
+  };
+  for (const auto& c : cases) {
+    const Array X = mexhost::column(c.X);
+    const Array length = mexhost::scalar(c.n);
+    const auto r = call({X.get(), length.get()});
+    ASSERT_TRUE(mextest::returned_cleanly(r)) << c.what;
+    const auto Y = mexhost::values(r.outputs[0].get());
+    ASSERT_EQ(Y.size(), c.Y.size()) << c.what;
+    for (std::size_t k = 0; k < Y.size(); ++k) {
+      if (std::isnan(c.Y[k]))
+        EXPECT_TRUE(std::isnan(Y[k])) << c.what << ", " << k << ": " << Y[k];
+      else
+        EXPECT_EQ(Y[k], c.Y[k]) << c.what << ", " << k;
+    }
+  }
+}
+
+TEST_F(PelquinTest, TheSlidingSumStaysWithTheSumOfEachWindow) {
+  // Long columns against every window added afresh: a noisy level far from zero, small
+  // samples after large ones, and a ramp, for windows that slide, odd and even.
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const std::size_t M = 6000;
+  std::vector<double> level(M), spikes(M), ramp(M);
+  for (std::size_t k = 0; k < M; ++k) {
+    level[k] = 1e6 + unit(gen);
+    spikes[k] = k % 997 == 0 ? 1e15 * unit(gen) : unit(gen);
+    ramp[k] = 0.001 * static_cast<double>(k);
+  }
+  for (const auto* x : {&level, &spikes, &ramp}) {
+    const Array X = mexhost::column(*x);
+    for (std::int64_t n : {17, 1000, 4096, 9001}) {
+      const Array length = mexhost::scalar(static_cast<double>(n));
+      const auto r = call({X.get(), length.get()});
+      ASSERT_TRUE(mextest::returned_cleanly(r));
+      const auto Y = mexhost::values(r.outputs[0].get());
+      const std::int64_t back = (n - 1) / 2;
+      for (std::int64_t k = 0; k < static_cast<std::int64_t>(M); ++k) {
+        double sum = 0;
+        for (std::int64_t j = std::max<std::int64_t>(0, k - back);
+             j <= std::min<std::int64_t>(M - 1, k - back + n - 1); ++j)
+          sum += (*x)[j];
+        const double direct = sum / static_cast<double>(n);
+        ASSERT_NEAR(Y[k], direct, 1e-12 * std::fabs(direct)) << "n " << n << ", row " << k;
+      }
+    }
   }
 }
 

@@ -9,6 +9,8 @@ function test_pelquin()
     {x, [1 -1]}, 'Mean of weight vector is zero';
     {x, 1.5}, 'Average length too short';
     {x, NaN}, 'Average length too short';
+    {x, Inf}, 'Average length must not exceed 2^53';
+    {x, [1 NaN 1]}, 'Weights and their sum must be finite';
   };
   for k = 1:rows(checks)
     args = checks{k, 1};
@@ -20,6 +22,10 @@ function test_pelquin()
   expect_near('pelquin weights', pelquin(x, [1 2 1]), [1; 2; 3; 2.75], 1e-14);
   expect_near('pelquin columns', pelquin([x 10 * x], 3), [1 10; 2 20; 3 30; 7/3 70/3], 1e-13);
   expect_near('pelquin long window', pelquin(x, 1e9), repmat(10 / 1e9, 4, 1), 0);
+  % The sliding sum against each window summed afresh, on a long noisy level.
+  y = 1e6 + rand(20000, 1);
+  expected = conv(y, ones(2000, 1))(1001:21000) / 2000;
+  expect_near('pelquin sliding sum', pelquin(y, 2000), expected, 1e-12 * 1e6);
 
   expect_help('pelquin', 'PELQUIN  Centred moving average');
 end
