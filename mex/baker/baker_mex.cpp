@@ -10,7 +10,8 @@ namespace {
 
 const mexframe::GeneratorArguments arguments{
     "baker : number of samples to compute and parameter vector must be given", 5,
-    "Need parameter vector of length 5 (eta,l1,l2,x0,y0)"};
+    "Need parameter vector of length 5 (eta,l1,l2,x0,y0)",
+    "Parameters (eta,l1,l2,x0,y0) must be finite"};
 
 }  // namespace
 

@@ -13,16 +13,24 @@ namespace {
 const char* const usage =
     "Mersenne Twister Random Number Generator : Number of random numbers [0,1) must be given";
 
+const char* const too_many =
+    "Mersenne Twister Random Number Generator : Number of random numbers must not exceed 2^53";
+
 std::uint32_t seed = bexolt::first_seed;
 
 }  // namespace
 
 extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace mexframe;
-  // A negative or NaN count has no column to fill: it is answered like a missing one,
-  // before a generator is built, so the seed stays.
-  const auto N = nrhs < 1 || !is_real_scalar(prhs[0]) ? std::nullopt
-                                                      : truncate_to_int(mxGetPr(prhs[0])[0]);
+  // A negative or NaN count has no column to fill: it is answered like a missing one; a
+  // count beyond 2^53 has an answer of its own. Both come before a generator is built, so
+  // the seed stays.
+  const double count = nrhs < 1 || !is_real_scalar(prhs[0]) ? -1.0 : mxGetPr(prhs[0])[0];
+  if (beyond_exact_whole(count)) {
+    mexErrMsgTxt(too_many);
+    return;
+  }
+  const auto N = truncate_to_int64(count);
   if (!N || *N < 0) {
     mexErrMsgTxt(usage);
     return;

@@ -4,6 +4,7 @@
 
 #include "module_frame.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,7 @@ struct GeneratorArguments {
   const char* usage;        // too few arguments, or arguments that cannot be read
   std::int64_t parameters;  // the elements p must have at least
   const char* too_few;      // p has fewer
+  const char* not_finite;   // one of them is infinite or NaN
 };
 
 // The first failed check of (N, p), or nullptr when they are fine.
@@ -21,9 +23,15 @@ inline const char* check_generator_arguments(int nrhs, const mxArray* prhs[],
                                              const GeneratorArguments& arguments) {
   if (nrhs < 2) return arguments.usage;
   if (!is_real_scalar(prhs[0]) || !is_real_double(prhs[1])) return arguments.usage;
-  const auto N = truncate_to_int64(mxGetPr(prhs[0])[0]);
+  const double samples = mxGetPr(prhs[0])[0];
+  if (beyond_exact_whole(samples)) return "requested number of samples must not exceed 2^53";
+  const auto N = truncate_to_int64(samples);
   if (!N || *N < 1) return "requested number of samples must be positive";
   if (element_count(prhs[1]) < arguments.parameters) return arguments.too_few;
+  // A map started from, or driven by, a value that is no number gives none either.
+  const double* p = mxGetPr(prhs[1]);
+  for (std::int64_t k = 0; k < arguments.parameters; ++k)
+    if (!std::isfinite(p[k])) return arguments.not_finite;
   return nullptr;
 }
 

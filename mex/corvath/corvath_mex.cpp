@@ -7,6 +7,7 @@
 
 #include "mex.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -25,12 +26,19 @@ const char* check_arguments(int nrhs, const mxArray* prhs[]) {
     return usage;
   const std::int64_t n = vector_length(prhs[1]);
   if (n < 1) return "Vector of time constants must be given";
-  // A level update divides by its time constant: zero is no time constant either.
+  // A level update divides by its time constant: zero is no time constant either. An
+  // infinite time constant, limit or threshold makes every output after the first NaN or 0.
   const double* tau = mxGetPr(prhs[1]);
-  for (std::int64_t i = 0; i < n; ++i)
+  for (std::int64_t i = 0; i < n; ++i) {
     if (!(tau[i] > 0)) return "Time constants must be positive";
-  if (!(mxGetPr(prhs[2])[0] - 1.0 >= 0)) return "Dynamic limit must be greater 1";
-  if (!(mxGetPr(prhs[3])[0] > 0)) return "Threshold must be positive";
+    if (!std::isfinite(tau[i])) return "Time constants must be finite";
+  }
+  const double L = mxGetPr(prhs[2])[0];
+  if (!(L - 1.0 >= 0)) return "Dynamic limit must be greater 1";
+  if (!std::isfinite(L)) return "Dynamic limit must be finite";
+  const double q = mxGetPr(prhs[3])[0];
+  if (!(q > 0)) return "Threshold must be positive";
+  if (!std::isfinite(q)) return "Threshold must be finite";
   return nullptr;
 }
 

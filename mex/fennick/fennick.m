@@ -5,11 +5,12 @@
 %   [E, w] = fennick(X, dims, delays, shifts)
 %
 %   X       N x C real matrix: N samples (rows) of C channels (columns).
-%   dims    1 x C embedding dimension m of each channel, at least 1.
-%   delays  1 x C delay tau of each channel, not negative; default all 1.
+%   dims    1 x C embedding dimension m of each channel, from 1 to 2^53.
+%   delays  1 x C delay tau of each channel, from 0 to 2^53; default all 1.
 %   shifts  1 x (C - 1) shift s of each channel after the first; default all 0.
 %           Ignored for a single channel.
-%   Dimensions, delays and shifts are truncated toward zero.
+%   Dimensions, delays and shifts are truncated toward zero; every window
+%   (m - 1) * tau + 1 must be at most 2^53, so that w is exact.
 %
 %   w is the longest window, the largest (m - 1) * tau + 1 over the channels. Row r of E
 %   (r = 1 ... N - w) is the delay vector at time t = w - 1 + r (samples counted from 1);
@@ -21,5 +22,7 @@
 %   Errors: "wrong number of input arguments"; "corrupt input arg 4", "corrupt input arg 3",
 %   "corrupt input arg 1 or 2" (in this order) for an input that is not a real, full double
 %   matrix; "wrong matrix dimensions" when X has no channel or dims, delays or shifts do not
-%   have the sizes above; "dims must be at least 1 and delays not negative";
-%   "shifts out of range".
+%   have the sizes above; "dims must be at least 1 and delays not negative" (also for
+%   NaN); "dims, delays and their windows must not exceed 2^53" (also for Inf);
+%   "shifts out of range"; "embed(): error while allocating memory" when the sum of the
+%   dimensions exceeds the 64-bit range.

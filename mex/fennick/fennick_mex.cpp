@@ -12,6 +12,7 @@
 namespace {
 
 const char* const wrong_dimensions = "wrong matrix dimensions";
+const char* const too_large = "dims, delays and their windows must not exceed 2^53";
 
 // Its own type test: these inputs are read as doubles.
 bool corrupt(const mxArray* a) { return !mexframe::is_real_double(a); }
@@ -44,13 +45,19 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], fennick::channel*& 
   if (shifted && !is_row_of(prhs[3], C - 1)) return wrong_dimensions;
 
   for (std::int64_t c = 0; c < C; ++c) {
-    const auto dim = truncate_to_int64(mxGetPr(prhs[1])[c]);
-    const auto delay = nrhs >= 3 ? truncate_to_int64(mxGetPr(prhs[2])[c]) : 1;
+    const double m = mxGetPr(prhs[1])[c];
+    const double tau = nrhs >= 3 ? mxGetPr(prhs[2])[c] : 1.0;
+    const auto dim = truncate_to_int64(m);
+    const auto delay = truncate_to_int64(tau);
     if (!dim || *dim < 1 || !delay || *delay < 0)
       return "dims must be at least 1 and delays not negative";
+    if (beyond_exact_whole(m) || beyond_exact_whole(tau)) return too_large;
     channels[c].dim = *dim;
     channels[c].delay = *delay;
   }
+  // The longest window is the second output, a double, which must hold it exactly.
+  if (fennick::get_p_max_index(channels, C) > static_cast<std::int64_t>(largest_exact_whole))
+    return too_large;
   if (shifted) {
     for (std::int64_t c = 1; c < C; ++c) {
       const auto shift = truncate_to_int64(mxGetPr(prhs[3])[c - 1]);

@@ -9,7 +9,8 @@ namespace {
 
 const mexframe::GeneratorArguments arguments{
     "Kintral : number of samples to compute and parameter vector must be given", 4,
-    "Need parameter vector of length 4 (h, e, s, x0)"};
+    "Need parameter vector of length 4 (h, e, s, x0)",
+    "Parameters (h, e, s, x0) must be finite"};
 
 }  // namespace
 

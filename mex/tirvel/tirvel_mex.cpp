@@ -7,8 +7,8 @@
 
 #include "mex.h"
 
+#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -35,18 +35,21 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], Arguments& a) {
   if (nrhs < 3) return usage;
   for (int k = 0; k < 3; ++k)
     if (!is_real_scalar(prhs[k])) return usage;
-  const auto start = truncate_to_int64(mxGetPr(prhs[0])[0]);
-  const auto end = truncate_to_int64(mxGetPr(prhs[1])[0]);
-  const auto nref = truncate_to_int64(mxGetPr(prhs[2])[0]);
+  // Every index of the range is a double of the result: beyond 2^53 neighbours would
+  // fall together.
+  const double first = mxGetPr(prhs[0])[0];
+  const double last = mxGetPr(prhs[1])[0];
+  if (beyond_exact_whole(std::fabs(first)) || beyond_exact_whole(std::fabs(last)))
+    return "tirvel : start and end must lie within -2^53 .. 2^53";
+  const auto start = truncate_to_int64(first);
+  const auto end = truncate_to_int64(last);
   if (!start || !end || *end < *start) return "start or end are not valid";
+  const double count = mxGetPr(prhs[2])[0];
+  if (beyond_exact_whole(count)) return "Number of reference indices must not exceed 2^53";
+  const auto nref = truncate_to_int64(count);
   if (!nref || (*nref < 0 && *nref != -1)) return "Number of reference indices must be positive";
-  // end - start + 1 in unsigned arithmetic, where it cannot overflow: the clamped ends
-  // of huge inputs span more indices than any list or column can hold.
-  const std::uint64_t span = static_cast<std::uint64_t>(*end) - static_cast<std::uint64_t>(*start);
-  if (span >= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return out_of_memory;
   a.start = *start;
-  a.n = static_cast<std::int64_t>(span) + 1;
+  a.n = *end - *start + 1;  // at most 2^54 + 1
   a.nref = *nref;
   a.whole = *nref == -1 || *nref >= a.n;
   return nullptr;

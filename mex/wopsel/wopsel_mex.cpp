@@ -9,7 +9,8 @@ namespace {
 
 const mexframe::GeneratorArguments arguments{
     "Wopsel : number of samples to compute and parameter vector must be given", 4,
-    "Need parameter vector of length 4 (a,b,x0,y0)"};
+    "Need parameter vector of length 4 (a,b,x0,y0)",
+    "Parameters (a,b,x0,y0) must be finite"};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 %   E = yarnik(D, maxgrad)
 %
 %   Inputs:
-%     D        number of variables (the first element, cut toward zero), at least 1
-%     maxgrad  highest total degree (the first element, cut toward zero), at least 0
+%     D        number of variables (the first element, cut toward zero), 1 to 2^53
+%     maxgrad  highest total degree (the first element, cut toward zero), 0 to 2^53
 %
 %   Output:
 %     E  D x nchoosek(D + maxgrad, D): every vector of D non-negative integers whose sum
@@ -15,5 +15,6 @@
 %     "yarnik : Input arguments D and maxgrad must be given"
 %       (fewer than two inputs, or inputs that are not real double scalars)
 %     "Wrong parameters given"  (D below 1, maxgrad negative, or either NaN)
+%     "yarnik : D and maxgrad must not exceed 2^53"  (also for Inf)
 %     "yarnik : Result too large"  (the column count, or D times it, exceeds 2^63 - 1;
 %       checked before anything is computed)

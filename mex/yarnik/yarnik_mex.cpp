@@ -24,8 +24,12 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], Size& size) {
   using namespace mexframe;
   if (nrhs < 2) return usage;
   if (!is_real_scalar(prhs[0]) || !is_real_scalar(prhs[1])) return usage;
-  const auto D = truncate_to_int64(mxGetPr(prhs[0])[0]);
-  const auto maxgrad = truncate_to_int64(mxGetPr(prhs[1])[0]);
+  const double variables = mxGetPr(prhs[0])[0];
+  const double degree = mxGetPr(prhs[1])[0];
+  if (beyond_exact_whole(variables) || beyond_exact_whole(degree))
+    return "yarnik : D and maxgrad must not exceed 2^53";
+  const auto D = truncate_to_int64(variables);
+  const auto maxgrad = truncate_to_int64(degree);
   if (!D || !maxgrad || *D < 1 || *maxgrad < 0) return "Wrong parameters given";
   // Counted before anything is enumerated: a result that cannot be held is refused at once.
   const auto count = yarnik::monomial_count(*D, *maxgrad);

@@ -45,7 +45,7 @@ class BexoltTest : public ::testing::Test {
   mexhost::Module module{mextest::module_path("bexolt")};
 };
 
-TEST_F(BexoltTest, MissingUnreadableNegativeOrNanCountsFailAndKeepTheSeed) {
+TEST_F(BexoltTest, CountsThatCannotBeMeantFailAndKeepTheSeed) {
   const Array empty = mexhost::matrix(0, 0);
   const Array complex = mexhost::complex_matrix(1, 1, {3}, {1});
   const Array text = mexhost::char_array("3");
@@ -60,6 +60,15 @@ TEST_F(BexoltTest, MissingUnreadableNegativeOrNanCountsFailAndKeepTheSeed) {
            {}, {empty.get()}, {complex.get()}, {text.get()}, {sparse.get()}, {int32.get()},
            {minus_one.get()}, {minus_huge.get()}, {not_a_number.get()}})
     EXPECT_TRUE(mextest::failed_with(module.call(1, in), usage)) << in.size() << " inputs";
+  // A count beyond 2^53 cannot be meant: not a column of 2^31 - 1 numbers, nor a request
+  // for bytes beyond counting.
+  for (double N : {std::numeric_limits<double>::infinity(), 1e300, 9007199254740994.0}) {
+    const Array n = mexhost::scalar(N);
+    EXPECT_TRUE(mextest::failed_with(
+        module.call(1, {n.get()}),
+        "Mersenne Twister Random Number Generator : Number of random numbers must not exceed 2^53"))
+        << N;
+  }
 
   // No failure drew a word: this is still the first call after loading.
   EXPECT_EQ(numbers(3), Model().call(3));

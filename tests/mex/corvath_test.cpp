@@ -14,6 +14,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 class CorvathTest : public ::testing::Test {
  protected:
@@ -46,6 +47,8 @@ TEST_F(CorvathTest, ArgumentChecksInOrder) {
   const Array zero = mexhost::scalar(0);
   const Array minus = mexhost::scalar(-1);
   const Array value_nan = mexhost::scalar(nan);
+  const Array tau_inf = mexhost::row({1, inf, -1});
+  const Array value_inf = mexhost::scalar(inf);
 
   const std::string usage =
       "adaptive level  : input samples, vector of time constants, upper dynamic limit and "
@@ -67,11 +70,16 @@ TEST_F(CorvathTest, ArgumentChecksInOrder) {
       // A level update divides by its time constant: 0 is refused like a negative one.
       {{X.get(), tau_zero.get(), L.get(), q.get()}, positive},
       {{X.get(), tau_nan.get(), L.get(), q.get()}, positive},
+      // Infinite ones pass "positive" and "at least 1", and leave NaN or 0 after the
+      // first sample.
+      {{X.get(), tau_inf.get(), half.get(), zero.get()}, "Time constants must be finite"},
       {{X.get(), tau.get(), half.get(), zero.get()}, limit},
       {{X.get(), tau.get(), value_nan.get(), q.get()}, limit},
+      {{X.get(), tau.get(), value_inf.get(), zero.get()}, "Dynamic limit must be finite"},
       {{X.get(), tau.get(), L.get(), zero.get()}, threshold},
       {{X.get(), tau.get(), L.get(), minus.get()}, threshold},
       {{X.get(), tau.get(), L.get(), value_nan.get()}, threshold},
+      {{X.get(), tau.get(), L.get(), value_inf.get()}, "Threshold must be finite"},
   };
   for (const auto& c : cases) EXPECT_TRUE(mextest::failed_with(module.call(1, c.in), c.message)) << c.message;
 }

@@ -12,6 +12,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 class FennickTest : public ::testing::Test {
  protected:
@@ -54,6 +55,11 @@ TEST_F(FennickTest, ArgumentChecksInOrder) {
   const Array shift2 = mexhost::scalar(2);
   const Array shift_nan = mexhost::scalar(nan);
   const Array shift_minus = mexhost::scalar(-1);
+  const Array inf_dims = mexhost::row({2, inf});
+  const Array beyond_dims = mexhost::row({9007199254740994.0, 1});
+  const Array inf_delays = mexhost::row({inf, 1});
+  const Array three_one = mexhost::row({3, 1});
+  const Array half_delays = mexhost::row({4503599627370496.0, 1});  // a window of 2^53 + 1
 
   const std::string count = "wrong number of input arguments";
   const std::string arg4 = "corrupt input arg 4";
@@ -62,6 +68,7 @@ TEST_F(FennickTest, ArgumentChecksInOrder) {
   const std::string dimensions = "wrong matrix dimensions";
   const std::string values = "dims must be at least 1 and delays not negative";
   const std::string shifts = "shifts out of range";
+  const std::string too_large = "dims, delays and their windows must not exceed 2^53";
   const struct {
     std::vector<const mxArray*> in;
     std::string message;
@@ -93,6 +100,12 @@ TEST_F(FennickTest, ArgumentChecksInOrder) {
       {{X.get(), two.get(), minus_one.get()}, values},
       {{X.get(), two.get(), nan_delays.get()}, values},
       {{X.get(), zero_dims.get(), ones.get(), shift2.get()}, values},
+      // Beyond 2^53, and windows (m - 1) tau + 1 beyond it, which w could not hold.
+      {{X.get(), inf_dims.get()}, too_large},
+      {{X.get(), beyond_dims.get(), ones.get()}, too_large},
+      {{X.get(), two.get(), inf_delays.get()}, too_large},
+      {{X.get(), three_one.get(), half_delays.get()}, too_large},
+      {{X.get(), inf_dims.get(), ones.get(), shift2.get()}, too_large},
       {{X.get(), two.get(), ones.get(), shift2.get()}, shifts},
       {{X.get(), two.get(), ones.get(), shift_minus.get()}, shifts},
       {{X.get(), two.get(), ones.get(), shift_nan.get()}, shifts},
@@ -162,21 +175,30 @@ TEST_F(FennickTest, WindowIsReturnedOnlyWhenAskedFor) {
   }
 }
 
-TEST_F(FennickTest, HugeDimensionsGiveNoRowsOrAnAllocationError) {
-  // A window far beyond the samples: no rows, returned at once, w saturated at 2^63 - 1
-  // (which the double rounds to 2^63).
-  const Array X = channels(3, {0, 10});
+TEST_F(FennickTest, TheLongestWindowsGiveNoRowsOrAnAllocationError) {
+  // A window of 2^53, far beyond the samples: no rows, returned at once, w exact.
   const Array one_channel = channels(3, {0});
-  const Array huge = mexhost::scalar(1e300);
-  auto r = call(2, {one_channel.get(), huge.get()});
-  ASSERT_TRUE(mextest::returned_cleanly(r));
-  EXPECT_EQ(mxGetM(r.outputs[0].get()), 0u);
-  EXPECT_EQ(mxGetN(r.outputs[0].get()), static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
-  EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{9223372036854775808.0});
+  const Array dims = mexhost::scalar(9007199254740992.0);
+  const Array delays = mexhost::row({2.0, 4503599627370496.0});  // (2 - 1) 2^52 + 1 with dims 2
+  const Array X = channels(3, {0, 10});
+  const Array two = mexhost::row({2, 2});
+  for (const auto& in : {std::vector<const mxArray*>{one_channel.get(), dims.get()},
+                         std::vector<const mxArray*>{X.get(), two.get(), delays.get()}}) {
+    const auto r = call(2, in);
+    ASSERT_TRUE(mextest::returned_cleanly(r));
+    EXPECT_EQ(mxGetM(r.outputs[0].get()), 0u);
+  }
+  auto r = call(2, {one_channel.get(), dims.get()});
+  EXPECT_EQ(mxGetN(r.outputs[0].get()), 9007199254740992u);
+  EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{9007199254740992.0});
+  r = call(2, {X.get(), two.get(), delays.get()});
+  EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{4503599627370497.0});
 
   // Columns beyond 64 bits cannot be counted, let alone created.
-  const Array huge_both = mexhost::row({1e300, 1e300});
-  EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), huge_both.get()}),
+  const Array many = channels(3, std::vector<double>(1025, 0));
+  const Array widest = mexhost::row(std::vector<double>(1025, 9007199254740992.0));
+  const Array no_delays = mexhost::row(std::vector<double>(1025, 0));
+  EXPECT_TRUE(mextest::failed_with(call(2, {many.get(), widest.get(), no_delays.get()}),
                                    "embed(): error while allocating memory"));
 }
 

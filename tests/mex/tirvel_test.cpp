@@ -53,30 +53,33 @@ TEST_F(TirvelTest, ArgumentChecksInOrder) {
            {one.get(), one.get(), text.get()}})
     EXPECT_TRUE(mextest::failed_with(module.call(1, in), usage)) << in.size() << " inputs";
 
+  const std::string beyond = "tirvel : start and end must lie within -2^53 .. 2^53";
   const std::string invalid = "start or end are not valid";
+  const std::string too_many = "Number of reference indices must not exceed 2^53";
   const std::string negative = "Number of reference indices must be positive";
-  const std::string out_of_memory = "tirvel : Ran out of memory";
+  const double top = 9007199254740992.0;  // 2^53
+  const double inf = std::numeric_limits<double>::infinity();
   const struct {
     double start, end, nref;
     std::string message;
   } cases[] = {
+      // Beyond 2^53 neighbouring indices fall together: refused before they are compared.
+      {top, top + 6, 2, beyond},
+      {-top - 2, 0, 1, beyond},
+      {1, inf, 1, beyond},
+      {-inf, 1, 1, beyond},
+      {1e19, -1e19, -1, beyond},
       {5, 4, 1, invalid},
       {nan, 4, 1, invalid},
       {1, nan, 1, invalid},
-      {1e19, -1e19, -1, invalid},  // clamped, and no overflow makes the count positive
-      {5, 4, -2, invalid},         // the range is checked first
+      {5, 4, -2, invalid},  // the range is checked first
+      {1, 10, top + 2, too_many},
+      {1, 10, inf, too_many},
+      {1, 10, 1e300, too_many},
       {1, 10, -2, negative},
       {1, 10, nan, negative},
       {1, 10, -1e300, negative},
-      {-1e19, 1e19, -2, negative},
-      // 2^64 indices: more than any list or column can hold.
-      {-1e19, 1e19, 5, out_of_memory},
-      {-1e19, 1e19, -1, out_of_memory},
-      {-9.3e18, 0, 0, out_of_memory},
-      // The list of 2e18 indices cannot be allocated.
-      {1, 2e18, 5, out_of_memory},
-      // The whole range of 4e18 is a column the host cannot create: its own error.
-      {1, 4e18, -1, "Out of memory"},
+      {1, 10, -inf, negative},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(mextest::failed_with(call(c.start, c.end, c.nref), c.message))
@@ -89,8 +92,12 @@ TEST_F(TirvelTest, ArgumentChecksInOrder) {
 TEST_F(TirvelTest, ListsThatCannotBeAllocatedRunOutOfMemoryBeforeAnyDraw) {
   if (mextest::under_address_sanitizer()) GTEST_SKIP() << "the sanitizer ends a failed huge allocation";
   const int code = mextest::run_with_memory_limit(64ul << 20, [&] {
-    // 8 PB of indices, and the generator must not have moved.
-    const bool failed = mextest::failed_with(call(1, 1e15, 5), "tirvel : Ran out of memory");
+    // 8 PB of indices, and the widest range, 2^54 + 1 of them; the generator must not have
+    // moved. The whole widest range is a column the host cannot create: its own error.
+    const double top = 9007199254740992.0;
+    const bool failed = mextest::failed_with(call(1, 1e15, 5), "tirvel : Ran out of memory") &&
+                        mextest::failed_with(call(-top, top, 5), "tirvel : Ran out of memory") &&
+                        mextest::failed_with(call(-top, top, -1), "Out of memory");
     return failed && indices(1, 10, 3) == std::vector<double>{5, 6, 7} ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
@@ -103,8 +110,12 @@ TEST_F(TirvelTest, TheWholeRangeDrawsNothing) {
   } cases[] = {
       {1, 10, -1, range(1, 10)},
       {1, 10, 10, range(1, 10)},
-      {1, 10, 1e300, range(1, 10)},
+      {1, 10, 9007199254740992.0, range(1, 10)},
       {1, 10, -1.9, range(1, 10)},  // truncated to -1
+      // The ends of the doubles' whole numbers, each index exact.
+      {9007199254740990.0, 9007199254740992.0, 3,
+       {9007199254740990.0, 9007199254740991.0, 9007199254740992.0}},
+      {-9007199254740992.0, -9007199254740991.0, -1, {-9007199254740992.0, -9007199254740991.0}},
       {-3, 2, 6, range(-3, 2)},
       {2.9, 5.9, -1, range(2, 5)},
       {-2.9, -0.5, 9, range(-2, 0)},

@@ -16,6 +16,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 class YarnikTest : public ::testing::Test {
  protected:
@@ -72,9 +73,13 @@ TEST_F(YarnikTest, ArgumentChecksInOrder) {
       {nan, 2, "Wrong parameters given"},
       {2, -1, "Wrong parameters given"},
       {2, nan, "Wrong parameters given"},
+      // Beyond 2^53 no whole number is what was meant: refused even where the count is 1.
+      {1e300, 0, "yarnik : D and maxgrad must not exceed 2^53"},
+      {inf, 0, "yarnik : D and maxgrad must not exceed 2^53"},
+      {1, 9007199254740994.0, "yarnik : D and maxgrad must not exceed 2^53"},
+      {-1, inf, "yarnik : D and maxgrad must not exceed 2^53"},
       // (80 choose 40) is about 1.1e23 columns.
       {40, 40, "yarnik : Result too large"},
-      {1e300, 1e300, "yarnik : Result too large"},
       {3e9, 3e9, "yarnik : Result too large"},
       // The count fits in 64 bits, D times the count does not.
       {33, 33, "yarnik : Result too large"},

@@ -1,9 +1,14 @@
-function expect_generator_checks(module, usage, too_few, parameters)
+function expect_generator_checks(module, usage, too_few, not_finite, parameters)
   % The argument checks that the map generators share, in their order.
   generate = str2func(module);
   p = 0.25 * ones(1, parameters);
   short_p = p(2:end);
+  nan_p = p;
+  nan_p(1) = NaN;
+  inf_p = p;
+  inf_p(end) = -Inf;
   not_positive = 'requested number of samples must be positive';
+  too_many = 'requested number of samples must not exceed 2^53';
   checks = {
     {}, usage;
     {3}, usage;
@@ -15,8 +20,12 @@ function expect_generator_checks(module, usage, too_few, parameters)
     {0.9, short_p}, not_positive;
     {-2, p}, not_positive;
     {NaN, p}, not_positive;
+    {Inf, short_p}, too_many;
+    {2^53 + 2, p}, too_many;
     {3, short_p}, too_few;
     {3, []}, too_few;
+    {3, nan_p}, not_finite;
+    {3, inf_p}, not_finite;
   };
   for k = 1:rows(checks)
     args = checks{k, 1};

@@ -6,6 +6,9 @@ function test_bexolt()
     args = checks{k};
     expect_error(sprintf('bexolt check %d', k), 'bexolt', @() bexolt(args{:}), usage);
   end
+  too_many = 'Mersenne Twister Random Number Generator : Number of random numbers must not exceed 2^53';
+  expect_error('bexolt infinite count', 'bexolt', @() bexolt(Inf), too_many);
+  expect_error('bexolt count beyond 2^53', 'bexolt', @() bexolt(2^53 + 2), too_many);
 
   % The first two calls after loading, worked out from the reference words of seed
   % 667297391; the failed calls above drew nothing.

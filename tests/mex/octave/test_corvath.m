@@ -10,6 +10,9 @@ function test_corvath()
     {x, [1 0], 2, 0.01}, 'Time constants must be positive';
     {x, 1, 0.5, 0.01}, 'Dynamic limit must be greater 1';
     {x, 1, 2, 0}, 'Threshold must be positive';
+    {x, Inf, 4, 0.01}, 'Time constants must be finite';
+    {x, 1, Inf, 0.01}, 'Dynamic limit must be finite';
+    {x, 1, 2, Inf}, 'Threshold must be finite';
   };
   for k = 1:rows(checks)
     args = checks{k, 1};

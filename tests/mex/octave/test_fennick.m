@@ -14,6 +14,8 @@ function test_fennick()
     {X, [2 2], [1 -1]}, 'dims must be at least 1 and delays not negative';
     {X, [2 2], [1 1], 2}, 'shifts out of range';
     {X, [2 2], [1 1], -1}, 'shifts out of range';
+    {(1:10)', Inf}, 'dims, delays and their windows must not exceed 2^53';
+    {X, [3 1], [2^52 1]}, 'dims, delays and their windows must not exceed 2^53';
   };
   for k = 1:rows(checks)
     args = checks{k, 1};

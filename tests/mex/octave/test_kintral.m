@@ -2,7 +2,8 @@ function test_kintral()
   expect_help('kintral', 'KINTRAL  Series of a generalized tent map.');
   expect_generator_checks('kintral', ...
       'Kintral : number of samples to compute and parameter vector must be given', ...
-      'Need parameter vector of length 4 (h, e, s, x0)', 4);
+      'Need parameter vector of length 4 (h, e, s, x0)', ...
+      'Parameters (h, e, s, x0) must be finite', 4);
 
   % e = 1: the plain tent map for any h.
   expect_near('kintral tent', kintral(3, [0.3 1 1 0.2]), [0.4; 0.8; 0.4], 1e-14);

@@ -3,7 +3,8 @@ function test_wopsel()
   expect_help('wopsel', 'WOPSEL  Series of the Henon map');
   expect_generator_checks('wopsel', ...
       'Wopsel : number of samples to compute and parameter vector must be given', ...
-      'Need parameter vector of length 4 (a,b,x0,y0)', 4);
+      'Need parameter vector of length 4 (a,b,x0,y0)', ...
+      'Parameters (a,b,x0,y0) must be finite', 4);
 
   expect_near('wopsel henon', wopsel(3, [-1.4 0.3 0 0]), [1 0; -0.4 1; 1.076 -0.4], 1e-12);
 

@@ -11,9 +11,10 @@ function test_yarnik()
     {0, 2}, 'Wrong parameters given';
     {2, -1}, 'Wrong parameters given';
     {NaN, 2}, 'Wrong parameters given';
+    {Inf, 0}, 'yarnik : D and maxgrad must not exceed 2^53';
+    {1, 2^53 + 2}, 'yarnik : D and maxgrad must not exceed 2^53';
     {40, 40}, too_large;
     {33, 33}, too_large;
-    {Inf, Inf}, too_large;
   };
   for k = 1:rows(checks)
     args = checks{k, 1};
