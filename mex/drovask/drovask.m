@@ -12,6 +12,10 @@
 %   Lines are reproduced exactly on any grid, quadratics on evenly spaced ones, also
 %   beyond the data, where the end pieces go on.
 %
+%   The data are not checked for NaN or infinities: a query at +-Inf gives NaN or an
+%   infinity, and data whose differences overflow (values near +-1e308 of both signs)
+%   can give NaN.
+%
 %   Errors: "Akima interpolation : YY = AKIMA(X,Y,XX)"; "There should be at least two
 %   data points."; "Abscissa and ordinate vector should be of the same length." when Y
 %   is shorter than X; "Need more input data points" for two points; "Data point must be

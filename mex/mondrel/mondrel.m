@@ -11,6 +11,10 @@
 %   four end points, so a line (2 points), a parabola (3) and any cubic (4 or more) are
 %   reproduced exactly, also beyond the data, where the end pieces go on.
 %
+%   The data are not checked for NaN or infinities: a query at +-Inf gives NaN or an
+%   infinity, and data whose differences overflow (values near +-1e308 of both signs)
+%   can give NaN.
+%
 %   Errors: "Cubic spline : YY = MYSPLINE(X,Y,XX)"; "There should be at least two data
 %   points."; "Abscissa and ordinate vector should be of the same length." when Y is
 %   shorter than X; "Data point must be given with ascending x values".

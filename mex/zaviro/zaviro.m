@@ -15,7 +15,14 @@
 %
 %   Output:
 %     I  (maxlag + 1) x numel(P); I(L + 1, i) for the lag L and the bin count P(i).
-%        I(1, i) is the entropy of the histogram of x.
+%
+%   The lag 0, I(1, i): with maxlag = 0, the entropy -sum(p .* log2(p)) of the
+%   histogram p of x. With maxlag > 0 its pairs are the first numel(x) - maxlag samples
+%   only, with the histogram q, and it is sum(q .* log2(q ./ p.^2)): the entropy of q
+%   plus twice the Kullback-Leibler divergence of q from p. That is at least the
+%   entropy of q and may exceed log2(P(i)): x = [0 0.5 0 0.5], maxlag = 1, P = 2 gives
+%   I(1) = 8/3 - log2(3), about 1.0817 bits. The other lags, too, weigh their pairs
+%   against p, not against the histogram of the pairs.
 %
 %   Errors:
 %     "zaviro : Scalar time series, maximal timelag and number of partitions per axis
