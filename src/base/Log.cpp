@@ -32,8 +32,30 @@ void Log::ReportCancellations() {
     }
 }
 
+namespace {
+
+// A message that carries the text of a library or a file may hold line breaks; each
+// run of them becomes one blank, so that every message stays one line of the log and
+// an error is the last line of its run.
+std::string OneLine(const std::string& msg) {
+    if (msg.find_first_of("\r\n") == std::string::npos) return msg;
+    std::string line;
+    line.reserve(msg.size());
+    for (std::size_t i = 0; i < msg.size();) {
+        if (msg[i] != '\r' && msg[i] != '\n') {
+            line += msg[i++];
+            continue;
+        }
+        while (i < msg.size() && (msg[i] == '\r' || msg[i] == '\n')) ++i;
+        if (i < msg.size() && !line.empty() && line.back() != ' ') line += ' ';
+    }
+    return line;
+}
+
+}  // namespace
+
 void Log::WriteLine(std::ostream& os, const char* kind, const std::string& msg, bool newLine) {
-    os << TimeToString(std::time(nullptr)) << ' ' << m_sPrefix << kind << msg;
+    os << TimeToString(std::time(nullptr)) << ' ' << m_sPrefix << kind << OneLine(msg);
     if (newLine)
         os << std::endl;
     else

@@ -58,6 +58,28 @@ TEST(Log, ErrorWritesBothStreamsAndEndsWithStatusOne) {
     EXPECT_TRUE(std::regex_match(r.err, std::regex(kTime + " pat3 ERROR: broken\n"))) << r.err;
 }
 
+// A message that carries text of several lines (a parser's, a file's) stays one line,
+// so that an error is the last line of its run.
+TEST(Log, LineBreaksInAMessageBecomeOneBlankEach) {
+    auto r = RunInChild([] {
+        Log l("pat3");
+        l.log("a\nb");
+        l.warning("Input is not proper UTF-8, indicate encoding !\nBytes: 0xE9 0x20\n");
+        l.error("one\r\n\ntwo \nthree\n\n");
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_match(
+        r.out, std::regex(kTime + " pat3 a b\n" + kTime +
+                          " pat3 WARNING: Input is not proper UTF-8, indicate encoding ! Bytes: 0xE9 0x20\n" + kTime +
+                          " pat3 ERROR: one two three\n")))
+        << r.out;
+    EXPECT_TRUE(std::regex_match(r.err, std::regex(kTime +
+                                                   " pat3 WARNING: Input is not proper UTF-8, indicate encoding ! "
+                                                   "Bytes: 0xE9 0x20\n" +
+                                                   kTime + " pat3 ERROR: one two three\n")))
+        << r.err;
+}
+
 }  // namespace
 
 namespace {
