@@ -3,8 +3,13 @@
 #include <exception>
 #include <fstream>
 #include <libxml++/exceptions/exception.h>
+#include <libxml++/exceptions/internal_error.h>
 #include <libxml++/parsers/textreader.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+
+#include "base/Log.h"
 
 namespace xml {
 
@@ -19,7 +24,11 @@ bool IsCharacterData(int type) {
            type == Node::SignificantWhitespace;
 }
 
-bool IsLeftOut(int type) { return type == Node::Comment || type == Node::ProcessingInstruction; }
+// The document type declaration, which holds the entities a document declares, stands
+// before the root and says nothing the walks read.
+bool IsLeftOut(int type) {
+    return type == Node::Comment || type == Node::ProcessingInstruction || type == Node::DocumentType;
+}
 
 // The text of a reader exception, without the line break libxml2 ends it with.
 std::string Reason(const std::exception& e) {
@@ -28,18 +37,51 @@ std::string Reason(const std::exception& e) {
     return s;
 }
 
+// A document names other files only through external entities and an external DTD;
+// neither is loaded, whatever libxml2's defaults, and this loader refuses any file
+// or address that some other way would still ask for.
+xmlParserInputPtr NoExternalInput(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+// No DTD loaded, no entity replaced, no network; line numbers beyond 65535 as they are.
+constexpr int kParserOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+// The reader parses nothing before its first read.
+std::unique_ptr<xmlpp::TextReader> Wrapped(xmlTextReaderPtr reader) {
+    if (reader == nullptr) throw xmlpp::internal_error("Cannot create TextReader object");
+    xmlSetExternalEntityLoader(NoExternalInput);
+    return std::make_unique<xmlpp::TextReader>(reader);
+}
+
 }  // namespace
 
-Reader::Reader(const std::string& fileName)
-    : m_fileName(fileName), m_reader(std::make_unique<xmlpp::TextReader>(fileName)) {
+std::unique_ptr<xmlpp::TextReader> OpenTextReader(const std::string& fileName) {
+    return Wrapped(xmlReaderForFile(fileName.c_str(), nullptr, kParserOptions));
+}
+
+Reader::Reader(const std::string& fileName) : m_fileName(fileName) {
+    m_cReader = xmlReaderForFile(fileName.c_str(), nullptr, kParserOptions);
+    m_reader = Wrapped(m_cReader);
     // The line of a fault is taken from libxml2's last error.
     xmlResetLastError();
 }
 
 Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_text(text) {
-    m_reader = std::make_unique<xmlpp::TextReader>(reinterpret_cast<const unsigned char*>(m_text.data()),
-                                                   static_cast<xmlpp::TextReader::size_type>(m_text.size()));
+    m_cReader =
+        xmlReaderForMemory(m_text.data(), static_cast<int>(m_text.size()), nullptr, nullptr, kParserOptions);
+    m_reader = Wrapped(m_cReader);
     xmlResetLastError();
+}
+
+int Reader::NodeLine() const {
+    const xmlNodePtr node = xmlTextReaderCurrentNode(m_cReader);
+    return node == nullptr ? 0 : static_cast<int>(xmlGetLineNo(node));
+}
+
+void Reader::RefuseEntityReference() {
+    const std::string name = Checked([&] { return m_reader->get_name().raw(); });
+    analyzeLog.error(m_fileName + ", line " + std::to_string(NodeLine()) + ": the entity reference &" + name +
+                     "; is not read: write the text it stands for in its place (values read only the entities "
+                     "&amp;, &lt;, &gt;, &quot; and &apos; and character references such as &#233;)!");
 }
 
 Reader::~Reader() = default;
@@ -67,6 +109,7 @@ bool Advance(Reader& r) {
         case At::EmptyElement:
             r.m_at = At::EmptyElementText;
             r.m_textValue.clear();
+            r.m_textLine = r.NodeLine();
             r.m_lastWasTag = false;
             return true;
         case At::EmptyElementText:
@@ -93,13 +136,16 @@ bool Advance(Reader& r) {
         }
         const int type = r.Checked([&] { return static_cast<int>(r.m_reader->get_node_type()); });
         if (IsLeftOut(type)) continue;
+        if (type == Node::EntityReference) r.RefuseEntityReference();
         if (IsCharacterData(type)) {
+            if (!haveText) r.m_textLine = r.NodeLine();
             text += r.Checked([&] { return r.m_reader->get_value().raw(); });
             haveText = true;
             continue;
         }
         // Between two tags there is always one text node, as in a file laid out
         // with line breaks.
+        if (!haveText && r.m_lastWasTag && IsTag(type)) r.m_textLine = r.NodeLine();
         if (haveText || (r.m_lastWasTag && IsTag(type))) {
             r.m_at = At::TextBeforeNode;
             r.m_textValue = text;
@@ -158,6 +204,12 @@ bool OnStartTag(Reader& r) {
 bool OnEndTag(Reader& r) {
     if (r.m_at == Reader::At::EmptyElementEnd) return true;
     return r.OnNode() && r.Checked([&] { return r.m_reader->get_node_type() == Node::EndElement; });
+}
+
+int Line(Reader& r) {
+    if (r.OnText()) return r.m_textLine;
+    if (r.m_at == Reader::At::End) return 0;
+    return r.NodeLine();
 }
 
 bool IsBlankFile(const std::string& fileName) {

@@ -7,11 +7,19 @@
 // The walks count on the node run of a file laid out with line breaks, in which
 // exactly one text node stands between two neighbouring tags, and they must read
 // every other layout of the same elements alike. So the reader shows any file that
-// way: comments and processing instructions are dropped, the character data between
-// two tags (CDATA included) is joined into one text node, and where no character
-// data stands between two tags an empty text node takes its place. An empty-element
-// tag such as <TFWmaxs/> is shown as <TFWmaxs></TFWmaxs>, start tag, empty text and
-// end tag, since a walk that met no end tag would take what follows for its value.
+// way: comments, processing instructions and the document type declaration are
+// dropped, the character data between two tags (CDATA included) is joined into one
+// text node, and where no character data stands between two tags an empty text node
+// takes its place. An empty-element tag such as <TFWmaxs/> is shown as
+// <TFWmaxs></TFWmaxs>, start tag, empty text and end tag, since a walk that met no
+// end tag would take what follows for its value.
+//
+// A reference to an entity that the document declares itself (&x; with <!ENTITY x
+// "...">) ends the run in the text of an element, naming the file and the line: the
+// walk would take it for a node of its own. In an attribute the parser puts the
+// entity's text in its place. The predefined entities and character references
+// (&amp;, &#233;) read as the characters they stand for. Nothing outside the file is
+// ever loaded through it: no external entity and no external DTD.
 #pragma once
 
 #include <memory>
@@ -22,6 +30,7 @@
 namespace xmlpp {
 class TextReader;
 }
+struct _xmlTextReader;
 
 namespace xml {
 
@@ -49,6 +58,7 @@ private:
     friend std::string Attribute(Reader& reader, const std::string& name);
     friend bool OnStartTag(Reader& reader);
     friend bool OnEndTag(Reader& reader);
+    friend int Line(Reader& reader);
 
     // Runs a call on the underlying reader, which may meet a fault of the document
     // at any call, since it parses ahead.
@@ -56,6 +66,9 @@ private:
     auto Checked(Call call) -> decltype(call());
     // Called once the tag the underlying reader stands on is the current node.
     void NoteEmptyElement();
+    // The line of the node the underlying reader stands on.
+    int NodeLine() const;
+    [[noreturn]] void RefuseEntityReference();
 
     // Where the walk stands. The underlying reader stands on the current node, except on
     // a text this view made or joined, where it already stands on the node behind it
@@ -76,10 +89,12 @@ private:
     std::string m_fileName;
     std::string m_text;  // the parser reads a document in memory from here
     std::unique_ptr<xmlpp::TextReader> m_reader;
+    _xmlTextReader* m_cReader = nullptr;  // the libxml2 reader underneath, owned by m_reader
     At m_at = At::Node;
     std::string m_textValue;    // the text when OnText()
     std::string m_closingName;  // the name of the empty-element tag
     bool m_lastWasTag = false;  // the node shown last was a start or end tag
+    int m_textLine = 0;         // the line where the text begins when OnText()
 };
 
 // Moves to the next node. Returns false at the end of the document and on every
@@ -111,6 +126,15 @@ std::string Attribute(Reader& reader, const std::string& name);
 // end tag.
 bool OnStartTag(Reader& reader);
 bool OnEndTag(Reader& reader);
+
+// The line of the file where the current node stands (for a text, where it begins);
+// 0 after the end of the document.
+int Line(Reader& reader);
+
+// libxml++'s pull reader on the file, with the options of Reader: for a walk that
+// looks at the nodes as they are. Throws xmlpp::internal_error when the file cannot
+// be opened.
+std::unique_ptr<xmlpp::TextReader> OpenTextReader(const std::string& fileName);
 
 // True when the file holds nothing but white space (or nothing at all). libxml2
 // reports such a file as a parse error on the first read; the readers treat it

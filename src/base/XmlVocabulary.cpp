@@ -5,12 +5,14 @@
 #include <set>
 
 #include "base/Log.h"
+#include "base/XmlReader.h"
 
 void XmlVocabulary::WarnOfUnknownNames(const std::string& fileName) const {
     std::set<std::string> unknownElements;
     std::set<std::string> unknownAttributes;
     try {
-        xmlpp::TextReader reader(fileName);
+        const std::unique_ptr<xmlpp::TextReader> opened = xml::OpenTextReader(fileName);
+        xmlpp::TextReader& reader = *opened;
         while (reader.read()) {
             if (reader.get_node_type() != xmlpp::TextReader::Element) continue;
             const std::string element = reader.get_name().raw();
