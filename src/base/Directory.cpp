@@ -75,3 +75,11 @@ std::string FolderNotMade(const std::string& filename) {
     if (folder == UnmadeFolders().end()) return "";
     return " The folder " + folder->second + ".";
 }
+
+std::string LookedUpFrom(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || path.front() == '/' || std::filesystem::exists(path, ec)) return "";
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) return "";
+    return " Relative paths are looked up from the working folder " + folder.string() + ".";
+}

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "base/Log.h"
+#include "base/TimeBounds.h"
 #include "base/helpers.h"
 
 namespace {
@@ -136,13 +138,13 @@ void InvertPeriods(vec<TimePeriod>& periods) {
     periods = std::move(gaps);
 }
 
-TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file) {
-    // The start is read first, so that its error comes first.
-    TimePeriod period;
-    const bool timeStrings = startWord.find('/') != std::string::npos;
-    period.startTime = timeStrings ? StringToTime(startWord, file) : StringToInt(startWord);
-    period.endTime = timeStrings ? StringToTime(endWord, file) : StringToInt(endWord);
-    return period;
+time_t ReadPeriodTime(std::string_view word, bool timeString, const std::string& where) {
+    if (timeString) return StringToTime(std::string(word), where);
+    time_t value = 0;
+    const WholeNumber read = ParseTimeStamp(word, value, kLatestPeriodTimeStamp);
+    if (read != WholeNumber::Read)
+        analyzeLog.error(where + ": " + RefusedTimeStamp(word, read, kLatestPeriodTimeStamp) + "!");
+    return value;
 }
 
 std::ostream& operator<<(std::ostream& os, const TimePeriod& period) {

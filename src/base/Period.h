@@ -5,6 +5,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "base/helpers/svector.h"
 
@@ -30,10 +31,11 @@ void SubtractPeriod(vec<TimePeriod>& periods, const TimePeriod& subtractPeriod);
 void SubtractPeriods(vec<TimePeriod>& periods, const vec<TimePeriod>& subtractPeriods);
 void InvertPeriods(vec<TimePeriod>& periods);
 
-// The period of a start word and an end word of a periods file: whole seconds, or
-// two date-time texts when the start word holds a "/". `file` is named when a time
-// string is malformed.
-TimePeriod ReadPeriod(const std::string& startWord, const std::string& endWord, const std::string& file);
+// One time of a period as a periods file or "patients.xml" writes it: a time string
+// (StringToTime) or a time stamp of whole seconds up to kLatestPeriodTimeStamp, read
+// in full. Any other text ends the run with a message that starts with `where` (the
+// file, the line, the element or the period).
+time_t ReadPeriodTime(std::string_view word, bool timeString, const std::string& where);
 // A period as text: its start, a tab and its end (whole seconds).
 std::ostream& operator<<(std::ostream& os, const TimePeriod& period);
 

@@ -43,6 +43,7 @@ public:
 
     // kind, path and ", line " with the current line's number.
     std::string Where() const;
+    long LineNumber() const { return m_lineNumber; }
     // Ends the run with Where() + ": " + what + "!".
     [[noreturn]] void Refuse(const std::string& what) const;
     // Ends the run saying that the token is not what the file needs there.

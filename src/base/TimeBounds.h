@@ -9,6 +9,9 @@
 #include <limits>
 
 constexpr time_t kLatestTimeStamp = time_t(1) << 40;
+// The time stamps of periods, in the XML files and the periods files, are 32-bit
+// numbers: up to January 2038.
+constexpr time_t kLatestPeriodTimeStamp = 2147483647;
 constexpr time_t kLongestDuration = 3155760000;  // 100 years of 365.25 days
 
 // The largest sums the analysis forms (a time stamp plus the SPH, the SOP and the

@@ -59,6 +59,23 @@ WholeNumber ParseWholeNumber(std::string_view text, long long& value) {
     return WholeNumber::OutOfRange;
 }
 
+WholeNumber ParseTimeStamp(std::string_view text, time_t& value, time_t latest) {
+    long long read = 0;
+    WholeNumber result = ParseWholeNumber(text, read);
+    if (result == WholeNumber::Read && (read > latest || read < -latest - 1)) result = WholeNumber::OutOfRange;
+    if (result == WholeNumber::Read) value = static_cast<time_t>(read);
+    return result;
+}
+
+std::string RefusedTimeStamp(std::string_view text, WholeNumber fault, time_t latest) {
+    const std::string shown = "\"" + std::string(text) + "\"";
+    if (fault == WholeNumber::NotANumber)
+        return shown + " is not a whole number of seconds: a time stamp is written as digits with an optional sign "
+                       "and nothing else";
+    return shown + " lies beyond the time stamps that can be read, whole seconds from " + std::to_string(-latest - 1) +
+           " to " + std::to_string(latest);
+}
+
 namespace {
 
 const char* const kOperators = "/* +";
@@ -408,19 +425,67 @@ int ReadCount(const std::string& text, const std::string& setting) {
     return static_cast<int>(value);
 }
 
-time_t StringToTime(std::string timeStr, const std::string& file) {
+namespace {
+
+// The field of `length` digits at `at`; a year may be written as "-" and three
+// digits, as TimeToString writes the years before 0.
+bool ReadTimeField(const std::string& text, std::size_t at, std::size_t length, int& value) {
+    const bool negative = length == 4 && text[at] == '-';
+    value = 0;
+    for (std::size_t i = at + (negative ? 1 : 0); i < at + length; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (negative) value = -value;
+    return true;
+}
+
+int DaysInMonth(int month, int year) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+time_t StringToTime(std::string timeStr, const std::string& where) {
+    const std::string said = where.empty() ? "The time \"" + timeStr + "\"" : where + ": the time \"" + timeStr + "\"";
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (timeStr.size() != 19 || timeStr[2] != '/' || timeStr[5] != '/' || timeStr[10] != '/' ||
-        timeStr[13] != ':' || timeStr[16] != ':')
-        analyzeLog.error("The time \"" + timeStr + "\"" + (file.empty() ? "" : " in " + file) +
-                         " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!");
+        timeStr[13] != ':' || timeStr[16] != ':' || !ReadTimeField(timeStr, 0, 2, day) ||
+        !ReadTimeField(timeStr, 3, 2, month) || !ReadTimeField(timeStr, 6, 4, year) ||
+        !ReadTimeField(timeStr, 11, 2, hour) || !ReadTimeField(timeStr, 14, 2, minute) ||
+        !ReadTimeField(timeStr, 17, 2, second))
+        analyzeLog.error(said + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!");
+
+    // The C library would roll a field over into the next one (the 31st of February
+    // into March, the month 13 into the next year), so a text written month first or
+    // mistyped would name another time than the one meant.
+    std::string fault;
+    if (month < 1 || month > 12)
+        fault = "there is no month " + TwoDigits(month);
+    else if (day < 1 || day > DaysInMonth(month, year))
+        fault = "the month " + TwoDigits(month) + " of " + timeStr.substr(6, 4) + " has no day " + TwoDigits(day);
+    else if (hour > 23)
+        fault = "there is no hour " + TwoDigits(hour);
+    else if (minute > 59)
+        fault = "there is no minute " + TwoDigits(minute);
+    else if (second > 59)
+        fault = "there is no second " + TwoDigits(second);
+    if (!fault.empty())
+        analyzeLog.error(said + " names no real time: " + fault +
+                         " (DD/MM/YYYY/hh:mm:ss: the day from 01 to the last of its month, the month from 01 to 12, "
+                         "the hour from 00 to 23, the minute and the second from 00 to 59)!");
 
     struct tm local{};
-    local.tm_mday = StringToInt(timeStr.substr(0, 2));
-    local.tm_mon = StringToInt(timeStr.substr(3, 2)) - 1;
-    local.tm_year = StringToInt(timeStr.substr(6, 4)) - 1900;
-    local.tm_hour = StringToInt(timeStr.substr(11, 2));
-    local.tm_min = StringToInt(timeStr.substr(14, 2));
-    local.tm_sec = StringToInt(timeStr.substr(17, 2));
+    local.tm_mday = day;
+    local.tm_mon = month - 1;
+    local.tm_year = year - 1900;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
     local.tm_isdst = -1;  // the library decides from the date
     return mktime(&local);
 }

@@ -46,8 +46,11 @@ vec<long> ReadDurations(const std::string& text, const std::string& setting, Neg
 // A count (such as a number of columns) read as Interpret reads for a setting: a whole
 // number from 0 up to the largest int. Without a setting, cut toward zero and not checked.
 int ReadCount(const std::string& text, const std::string& setting);
-// `file` is named in the error that a text of another form ends the run with.
-time_t StringToTime(std::string timeStr, const std::string& file = "");
+// A time string DD/MM/YYYY/hh:mm:ss in local time, the form TimeToString writes. A
+// text of another form, or one that names no real time (a month 13, a 31st of
+// February, an hour 24, a minute 60), ends the run; `where` (a file and its line or
+// element) then comes first in the message.
+time_t StringToTime(std::string timeStr, const std::string& where = "");
 // A whole number written as an optional sign and decimal digits, nothing else.
 // Beyond the range of long long, value holds the nearest end of the range, so that
 // each reader decides whether such a number is an error or a far-off value.
@@ -57,6 +60,12 @@ WholeNumber ParseWholeNumber(std::string_view text, long long& value);
 inline bool ReadWholeNumber(std::string_view text, long long& value) {
     return ParseWholeNumber(text, value) == WholeNumber::Read;
 }
+// A time stamp: whole seconds written as digits with an optional sign and nothing
+// else, from -latest - 1 to latest. Beyond them it is OutOfRange, of any other form
+// NotANumber; value is set only when it is Read.
+WholeNumber ParseTimeStamp(std::string_view text, time_t& value, time_t latest);
+// What a message says of a text that ParseTimeStamp did not read, the text first.
+std::string RefusedTimeStamp(std::string_view text, WholeNumber fault, time_t latest);
 
 // A UTF-8 byte order mark that an editor put at the start of a text file says
 // nothing about the file's content: the readers of text inputs pass over it.
@@ -105,6 +114,9 @@ vec<std::string> ListDirectory(std::string path, std::string wildcard, bool doSo
 // Creates the folder with its parents; one that cannot be made is not reported here
 // but by the first file written into it (FolderNotMade).
 bool EnsureDirectory(std::string pathin);
+// For a file that could not be opened: " Relative paths are looked up from the
+// working folder <folder>." when its path is relative and names nothing, else empty.
+std::string LookedUpFrom(const std::string& path);
 // For a file that could not be opened: " The folder <folder> could not be made:
 // <reason>." when EnsureDirectory could not make the file's folder, else empty.
 std::string FolderNotMade(const std::string& filename);

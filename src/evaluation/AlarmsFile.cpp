@@ -1,26 +1,15 @@
 #include "evaluation/AlarmsFile.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "base/Log.h"
 #include "base/TextLines.h"
+#include "base/TimeBounds.h"
 #include "base/helpers.h"
 #include "base/helpers/FeatureLine.h"
 
 namespace {
-
-// A number beyond the range of long stays a whole number, at the nearest end of
-// the range: it lies outside every period of a run, where an alarm counts nowhere.
-bool ReadAlarm(std::string_view token, long& alarm) {
-    long long value = 0;
-    if (ParseWholeNumber(token, value) == WholeNumber::NotANumber) return false;
-    alarm = static_cast<long>(std::clamp<long long>(value, std::numeric_limits<long>::min(),
-                                                     std::numeric_limits<long>::max()));
-    return true;
-}
 
 // Ends the run at the current line of file: what ("Thresholds", "Features") does not
 // fit, what the data source expects there and the token found (empty: none).
@@ -40,9 +29,15 @@ void ParseAlarmLine(std::string_view line, AlarmLine& out, AlarmList& alarms) {
     out.hasThreshold =
         !out.thresholdText.empty() && featureline::ReadDecimal(p, p + out.thresholdText.size(), out.threshold);
     if (!out.hasThreshold) out.threshold = 0;
-    long alarm = 0;
+    out.refused = {};
+    out.fault = WholeNumber::Read;
+    time_t alarm = 0;
     for (std::string_view token = NextToken(line, pos); !token.empty(); token = NextToken(line, pos)) {
-        if (!ReadAlarm(token, alarm)) break;
+        out.fault = ParseTimeStamp(token, alarm, kLatestTimeStamp);
+        if (out.fault != WholeNumber::Read) {
+            out.refused = token;
+            break;
+        }
         alarms.push_back(alarm);
     }
 }
@@ -70,5 +65,9 @@ void ReadAlarmsFile(const std::string& path, const DataSource& dataSource, vec<B
             const std::string& abbreviation = dataSource.featureSet[f].getAbbreviation();
             if (fields.abbreviation != abbreviation)
                 DoesNotFit("Features", file, "feature " + abbreviation, fields.abbreviation);
+            // A mistyped time would silently end the line's alarms.
+            if (!fields.refused.empty())
+                analyzeLog.error("An alarm time does not fit! (" + file.Where() + ": " +
+                                 RefusedTimeStamp(fields.refused, fields.fault, kLatestTimeStamp) + ")");
         }
 }

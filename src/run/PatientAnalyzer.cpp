@@ -127,6 +127,7 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
             StringToInt(xml::Attribute(reader, InPatients("Periods", "endOffset")), "\"endOffset\"" + ofGroup);
         vec<TimePeriod> group;
         std::string source = "Patients config file " + m_sPatientsFile;
+        std::string shown = "<Periods format=\"" + format + "\">";  // for the message when no time is left
         if (format == "timeStrings") {
             ReadPeriodsXML(reader, group, true);
         } else if (format == "timeStamps") {
@@ -135,6 +136,7 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
             xml::Advance(reader);
             const std::string name = trim(xml::Value(reader));
             source = "Periods file " + PeriodsFileName(name);
+            shown += " (" + PeriodsFileName(name) + ")";
             ReadPeriodsFile(name, group);
         } else {
             // Compared exactly: a group whose format is written otherwise would be dropped.
@@ -150,9 +152,11 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
             if (startOffset != 0 || endOffset != 0) source += " once the offsets of its group are added";
             for (const TimePeriod& period : group) seizures.push_back({period, source});
         } else {
-            MergeNormalizePeriods(container == InPatients("ExcludePeriods") ? m_patient.excludePeriods
-                                                                            : m_patient.includePeriods,
-                                  group);
+            const bool exclude = container == InPatients("ExcludePeriods");
+            std::string& groups = exclude ? m_sExcludeGroups : m_sIncludeGroups;
+            groups += (groups.empty() ? "" : ", ") + shown + " with " + std::to_string(group.size()) +
+                      (group.size() == 1 ? " period" : " periods");
+            MergeNormalizePeriods(exclude ? m_patient.excludePeriods : m_patient.includePeriods, group);
         }
         xml::SkipTo(reader, InPatients("Periods"));
     }
@@ -204,8 +208,12 @@ void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::strin
 }
 
 void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString) {
-    auto convert = [asString, this](const std::string& text) -> time_t {
-        return asString ? StringToTime(text, m_sPatientsFile) : StringToInt(text);
+    // The value of the element the reader stands on, read in full.
+    auto readTime = [&reader, asString, this](const char* element) -> time_t {
+        xml::Advance(reader);
+        const std::string where = "Patients config file " + m_sPatientsFile + ", line " +
+                                  std::to_string(xml::Line(reader)) + ", <" + element + ">";
+        return ReadPeriodTime(trim(xml::Value(reader)), asString, where);
     };
     // One node, the white space, stands before each Period start tag and before
     // the Periods end tag.
@@ -215,10 +223,10 @@ void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& perio
         do {
             if (!xml::Advance(reader)) break;
         } while (xml::Name(reader) != InPatients("Start"));
-        period.startTime = convert(trim(xml::ReadValue(reader)));
-        xml::SkipTo(reader, InPatients("End"));
+        period.startTime = readTime(InPatients("Start"));
         xml::Advance(reader);
-        period.endTime = convert(trim(xml::Value(reader)));
+        xml::SkipTo(reader, InPatients("End"));
+        period.endTime = readTime(InPatients("End"));
         RejectInvertedPeriod(period, "Patients config file " + m_sPatientsFile);
         periods.push_back(period);
         xml::SkipTo(reader, InPatients("Period"));
@@ -253,32 +261,32 @@ void PatientAnalyzer::ReadPeriodsFile(std::string filename, vec<TimePeriod>& per
     filename = PeriodsFileName(filename);
     Activity reading("reading the periods file " + filename);
     TextLines in(filename, "Periods file");
-    if (!in.IsOpen()) analyzeLog.error("Periods file " + filename + " does not exist!");
-    // A start with a "/" makes both values time strings, which the time reading checks;
-    // every other value must be whole seconds, so that a comma, a comment or a mistyped
-    // digit is not taken for a time.
-    auto check = [&in](std::string_view token, bool timeStrings) {
-        long long seconds = 0;
-        if (!timeStrings && ParseWholeNumber(token, seconds) == WholeNumber::NotANumber)
-            in.RefuseToken(token, "a whole number of seconds");
-    };
+    if (!in.IsOpen()) analyzeLog.error("Periods file " + filename + " does not exist!" + LookedUpFrom(filename));
     // The values are taken two at a time, whatever the lines: a value missing on one line
     // pairs every later value with the wrong partner, which only a last value left alone shows.
+    // A start with a "/" makes both values time strings; every other value must be whole
+    // seconds, so that a comma, a comment or a mistyped digit is not taken for a time.
     std::string_view token;
     while (in.NextFileToken(token)) {
+        const std::string number = std::to_string(periods.size() + 1);
+        const bool timeStrings = token.find('/') != std::string_view::npos;
+        const long startLine = in.LineNumber();
+        TimePeriod period;
+        period.startTime = ReadPeriodTime(token, timeStrings, in.Where() + ", the start of period " + number);
         const std::string startWord(token);
-        const bool timeStrings = startWord.find('/') != std::string::npos;
-        check(startWord, timeStrings);
         if (!in.NextFileToken(token)) {
             analyzeLog.warning("Periods file " + filename + " ends with a single value (" + startWord +
                                "), which is ignored!");
             break;
         }
-        check(token, timeStrings);
-        const TimePeriod period = ReadPeriod(startWord, std::string(token), filename);
+        period.endTime = ReadPeriodTime(token, timeStrings, in.Where() + ", the end of period " + number);
         RejectInvertedPeriod(period, "Periods file " + filename);
         if (!periods.empty() && !(periods.back().startTime < period.startTime))
-            analyzeLog.error("Periods have to be sorted, " + filename + " isn't!");
+            analyzeLog.error("Periods have to be sorted, " + filename + " isn't! (line " + std::to_string(startLine) +
+                             ": period " + number + ", " + std::to_string(period.startTime) + " " +
+                             std::to_string(period.endTime) + ", does not start after the period before it, " +
+                             std::to_string(periods.back().startTime) + " " + std::to_string(periods.back().endTime) +
+                             ")");
         periods.push_back(period);
     }
     if (in.ReadFailed()) analyzeLog.error("Periods file " + filename + " could not be read!");
@@ -303,7 +311,12 @@ void PatientAnalyzer::DeterminePeriodsToUse() {
         if (!coveredToTheEnd) toUse.push_back(TimePeriod(current, include.endTime));
     }
     // A negative sum can only come from a period that ends before it starts.
-    if (SumPeriods(toUse) <= 0) analyzeLog.error("No valid period found!");
+    if (SumPeriods(toUse) <= 0)
+        analyzeLog.error("No valid period found! The include periods of the patient less its exclude periods leave "
+                         "no time to analyse: in " + m_sPatientsFile + ", <IncludePeriods> holds " +
+                         (m_sIncludeGroups.empty() ? "no <Periods> group" : m_sIncludeGroups) +
+                         "; <ExcludePeriods> holds " +
+                         (m_sExcludeGroups.empty() ? "no <Periods> group" : m_sExcludeGroups) + ".");
 }
 
 namespace {

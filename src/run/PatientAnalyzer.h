@@ -69,6 +69,11 @@ private:
     std::string DescribeSearch(int s) const;
     std::string m_sFeatureFilesType;
     std::string m_sFeatureFilesText;
+    // The Periods groups of the include and of the exclude periods as the patient gives
+    // them, each with its format and its number of periods, for the message when no
+    // time is left to analyse.
+    std::string m_sIncludeGroups;
+    std::string m_sExcludeGroups;
 };
 
 // The steps of DoAnalysis, apart so that they can be timed one by one: data source

@@ -155,30 +155,89 @@ TEST(Periods, InvertGivesTheComplementWithinTimeT) {
     }
 }
 
-TEST(PeriodText, ReadsSecondsOrLocalDateTimes) {
+// The time of a period is read in full and within range, as a time stamp or as a time
+// string that names a real time, or the run ends with a message that begins with where
+// the time stands and shows it as written.
+TEST(PeriodTime, IsReadInFullAndInRangeOrEndsTheRun) {
     SetZone("UTC");
-    const std::string file = "p/seizures.txt";
+    const std::string where = "Periods file p/seizures.txt, line 3, the start of period 2";
+    enum Outcome { Read, NotWhole, Beyond, Form, NoTime };
     struct Case {
-        std::string start, end;
-        time_t startTime, endTime;
+        std::string text;
+        bool timeString;
+        Outcome outcome;
+        time_t value = 0;    // when Read
+        std::string why{};  // when NoTime
     };
     const Case cases[] = {
-        {"3600", "7200", 3600, 7200},
-        {"01/01/1970/01:00:00", "01/01/1970/02:00:00", 3600, 7200},
-        {"5", "3000000000", 5, 2147483647},  // seconds are read as 32-bit numbers
+        // Time stamps: an optional sign and digits, within 32 bits.
+        {"3600", false, Read, 3600},
+        {"+3600", false, Read, 3600},
+        {"-3600", false, Read, -3600},
+        {"0", false, Read, 0},
+        {"2147483647", false, Read, 2147483647},
+        {"-2147483648", false, Read, -2147483648L},
+        {"2147483648", false, Beyond},
+        {"-2147483649", false, Beyond},
+        {"1262440800000", false, Beyond},  // milliseconds
+        {"99999999999999999999", false, Beyond},
+        {"12624264O0", false, NotWhole},  // a letter O for a zero
+        {"1262426400.5", false, NotWhole},
+        {"1262426400,", false, NotWhole},
+        {"1e9", false, NotWhole},
+        {"0x10", false, NotWhole},
+        {"-", false, NotWhole},
+        {"", false, NotWhole},
+        {"01/01/2010/00:00:00", false, NotWhole},
+        // Time strings: local time, every field within its range.
+        {"01/01/1970/01:00:00", true, Read, 3600},
+        {"13/02/2009/23:31:30", true, Read, 1234567890},
+        {"29/02/2012/23:59:59", true, Read, 1330559999},  // a leap day
+        {"29/02/2000/00:00:00", true, Read, 951782400},   // divisible by 400: a leap year
+        {"31/12/2038/00:00:00", true, Read, 2177366400},  // beyond 32 bits
+        {"29/02/2010/00:00:00", true, NoTime, 0, "the month 02 of 2010 has no day 29"},
+        {"29/02/1900/00:00:00", true, NoTime, 0, "the month 02 of 1900 has no day 29"},
+        {"31/04/2010/00:00:00", true, NoTime, 0, "the month 04 of 2010 has no day 31"},
+        {"00/01/2010/00:00:00", true, NoTime, 0, "the month 01 of 2010 has no day 00"},
+        {"02/13/2010/10:00:00", true, NoTime, 0, "there is no month 13"},  // month first
+        {"01/00/2010/10:00:00", true, NoTime, 0, "there is no month 00"},
+        {"01/01/2010/24:00:00", true, NoTime, 0, "there is no hour 24"},
+        {"01/01/2010/10:61:00", true, NoTime, 0, "there is no minute 61"},
+        {"01/01/2010/10:00:60", true, NoTime, 0, "there is no second 60"},
+        {"01/01/2010 10:00:00", true, Form},
+        {"1/1/2010/10:00:00", true, Form},
+        {" 1/01/2010/10:00:00", true, Form},
+        {"01/01/2010/10:00:00x", true, Form},
+        {"7200", true, Form},
     };
     for (const Case& c : cases) {
-        const TimePeriod p = ReadPeriod(c.start, c.end, file);
-        EXPECT_EQ(p.startTime, c.startTime) << c.start << " " << c.end;
-        EXPECT_EQ(p.endTime, c.endTime) << c.start << " " << c.end;
+        SCOPED_TRACE(c.text);
+        if (c.outcome == Read) {
+            EXPECT_EQ(ReadPeriodTime(c.text, c.timeString, where), c.value);
+            continue;
+        }
+        const std::string shown = "\"" + c.text + "\"";
+        std::string message;
+        switch (c.outcome) {
+            case NotWhole:
+                message = shown + " is not a whole number of seconds: a time stamp is written as digits with an "
+                                  "optional sign and nothing else!";
+                break;
+            case Beyond:
+                message = shown + " lies beyond the time stamps that can be read, whole seconds from -2147483648 to "
+                                  "2147483647!";
+                break;
+            case Form:
+                message = "the time " + shown + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!";
+                break;
+            default:
+                message = "the time " + shown + " names no real time: " + c.why +
+                          " (DD/MM/YYYY/hh:mm:ss: the day from 01 to the last of its month, the month from 01 to 12, "
+                          "the hour from 00 to 23, the minute and the second from 00 to 59)!";
+        }
+        ExpectError(RunInChild([&] { ReadPeriodTime(c.text, c.timeString, where); }), where + ": " + message,
+                    Shown::AloneOnBoth);
     }
-
-    // The start word decides: the end word must then be a date-time text as well.
-    auto r = RunInChild([&] { ReadPeriod("01/01/1970/01:00:00", "7200", file); });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ERROR: The time \"7200\" in " + file + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!\n"),
-              std::string::npos)
-        << r.err;
 }
 
 TEST(PeriodText, WritesOneLinePerPeriod) {

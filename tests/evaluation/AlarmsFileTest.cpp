@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/helpers.h"
 #include "evaluation/AlarmsFile.h"
 #include "support/ChildProcess.h"
 #include "support/LogMessages.h"
@@ -14,22 +14,26 @@ namespace {
 
 std::vector<long> Alarms(const AlarmList& list) { return std::vector<long>(list.begin(), list.end()); }
 
-TEST(AlarmLine, SplitsAtBlanksAndTabsAndTakesWholeNumbersUpToTheFirstOtherToken) {
+TEST(AlarmLine, SplitsAtBlanksAndTabsAndTakesTimeStampsUpToTheFirstOtherToken) {
     struct Case {
         const char* line;
         const char* abbreviation;
         bool hasThreshold;
         double threshold;
         std::vector<long> alarms;
+        const char* refused = "";  // the token that ends the alarms
+        WholeNumber fault = WholeNumber::Read;
     };
+    const WholeNumber notANumber = WholeNumber::NotANumber, beyond = WholeNumber::OutOfRange;
     const Case cases[] = {
         {"f1\t2.5\t1000\t2000\t", "f1", true, 2.5, {1000, 2000}},
         {"  f1 \t 1  -30\t+40  ", "f1", true, 1, {-30, 40}},
-        {"f1\t1\t100\tabc\t300", "f1", true, 1, {100}},
+        {"f1\t1\t100\tabc\t300", "f1", true, 1, {100}, "abc", notANumber},
         // A token that is not a whole number ends the alarms, its leading digits too.
-        {"f1\t1\t100.5\t200", "f1", true, 1, {}},
-        {"f1\t1\t5\t-\t6", "f1", true, 1, {5}},
-        {"f1\t1\t5\t1e3", "f1", true, 1, {5}},
+        {"f1\t1\t100.5\t200", "f1", true, 1, {}, "100.5", notANumber},
+        {"f1\t1\t115O0\t200", "f1", true, 1, {}, "115O0", notANumber},
+        {"f1\t1\t5\t-\t6", "f1", true, 1, {5}, "-", notANumber},
+        {"f1\t1\t5\t1e3", "f1", true, 1, {5}, "1e3", notANumber},
         // The threshold is read as a stream reads a number from the token.
         {"f1\t7x\t5", "f1", true, 7, {5}},
         {"f1\t-.5e1\t5", "f1", true, -5, {5}},
@@ -39,8 +43,11 @@ TEST(AlarmLine, SplitsAtBlanksAndTabsAndTakesWholeNumbersUpToTheFirstOtherToken)
         {"f1\t1", "f1", true, 1, {}},
         {"f1", "f1", false, 0, {}},
         {"", "", false, 0, {}},
-        // Beyond the range of the times: the nearest end, far outside any period.
-        {"f1 1 99999999999999999999 -99999999999999999999 7", "f1", true, 1, {LONG_MAX, LONG_MIN, 7}},
+        // Alarm times lie within the times a feature file can hold, 2^40 seconds either way.
+        {"f1 1 1099511627776 -1099511627777 7", "f1", true, 1, {1099511627776, -1099511627777, 7}},
+        {"f1 1 7 1099511627777", "f1", true, 1, {7}, "1099511627777", beyond},
+        {"f1 1 7 1262440800000", "f1", true, 1, {7}, "1262440800000", beyond},  // milliseconds
+        {"f1 1 -99999999999999999999 7", "f1", true, 1, {}, "-99999999999999999999", beyond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -51,6 +58,8 @@ TEST(AlarmLine, SplitsAtBlanksAndTabsAndTakesWholeNumbersUpToTheFirstOtherToken)
         EXPECT_EQ(fields.hasThreshold, c.hasThreshold);
         EXPECT_EQ(fields.threshold, c.threshold);
         EXPECT_EQ(Alarms(alarms), c.alarms);
+        EXPECT_EQ(fields.refused, c.refused);
+        EXPECT_EQ(fields.fault, c.fault);
     }
 }
 
@@ -114,6 +123,19 @@ TEST_F(AlarmsFile, ALineThatDoesNotFitEndsTheRunThresholdFirstNamingLineExpected
         {"f2\t1\n" + rest, features + "\"f2\" found)"},
         {"F1\t1\n" + rest, features + "\"F1\" found)"},
         {"f2\t1.5\n" + rest, thresholds + "\"1.5\" found)"},
+        // The line fits, but one of its alarm times is mistyped; the threshold and the
+        // feature are tested first.
+        {"f1\t1\t100\t115O0\t200\n" + rest,
+         "An alarm time does not fit! " + line1 + "\"115O0\" is not a whole number of seconds: a time stamp is "
+         "written as digits with an optional sign and nothing else)"},
+        {"f1\t1\t11500.0\n" + rest,
+         "An alarm time does not fit! " + line1 + "\"11500.0\" is not a whole number of seconds: a time stamp is "
+         "written as digits with an optional sign and nothing else)"},
+        {"f1\t1\t1262440800000\n" + rest,
+         "An alarm time does not fit! " + line1 + "\"1262440800000\" lies beyond the time stamps that can be read, "
+         "whole seconds from -1099511627777 to 1099511627776)"},
+        {"f2\t1\tabc\n" + rest, features + "\"f2\" found)"},
+        {"f1\t1\t100 \t \nf1\t2\t\t\nf2\t1 \nf2\t2\t7\t\n", ""},  // blanks and tabs behind the last token
         {"f1\t1\nf1\t2\nf1\t1\nf2\t2\n",
          "Features do not fit! (file " + path + ", line 3: feature f2 expected, \"f1\" found)"},
         // Lines the file lacks read empty.

@@ -173,24 +173,34 @@ TEST_F(ReadPatientConfig, APeriodsFileHoldsWholeSecondsOrTimeStringsAndNothingEl
     p.ReadPeriodsFile(file, periods);
     EXPECT_EQ(ToPairs(periods), (PeriodPairs{{100, 200}, {300, 400}}));
 
+    const std::string notWhole =
+        "\" is not a whole number of seconds: a time stamp is written as digits with an optional sign and nothing else!";
+    const std::string beyond =
+        "\" lies beyond the time stamps that can be read, whole seconds from -2147483648 to 2147483647!";
     struct Case {
         const char* text;
-        int line;
+        const char* where;  // the line and the period
         const char* token;
+        const std::string& fault;
     };
     const Case cases[] = {
-        {"100,200\n", 1, "100,200"},
-        {"100, 200\n", 1, "100,"},
-        {"# onset end\n100 200\n", 1, "#"},
-        {"100 200\n15001848OO 15001900\n", 2, "15001848OO"},
-        {"100 200.5\n", 1, "200.5"},
+        {"100,200\n", "line 1, the start of period 1", "100,200", notWhole},
+        {"100, 200\n", "line 1, the start of period 1", "100,", notWhole},
+        {"# onset end\n100 200\n", "line 1, the start of period 1", "#", notWhole},
+        {"100 200\n15001848OO 15001900\n", "line 2, the start of period 2", "15001848OO", notWhole},
+        {"100 200.5\n", "line 1, the end of period 1", "200.5", notWhole},
         // the value that fails, wherever its partner stands
-        {"100\n\n1e3\n", 3, "1e3"},
-        {"100 200\n300 -\n", 2, "-"},
+        {"100\n\n1e3\n", "line 3, the end of period 1", "1e3", notWhole},
+        {"100 200\n300 -\n", "line 2, the end of period 2", "-", notWhole},
         // a start in seconds makes its end seconds too
-        {"100 01/01/2010/00:00:00\n", 1, "01/01/2010/00:00:00"},
+        {"100 01/01/2010/00:00:00\n", "line 1, the end of period 1", "01/01/2010/00:00:00", notWhole},
         // a byte order mark is passed over at the start of the file only
-        {"100 200\n\xEF\xBB\xBF" "300 400\n", 2, "\xEF\xBB\xBF" "300"},
+        {"100 200\n\xEF\xBB\xBF" "300 400\n", "line 2, the start of period 2", "\xEF\xBB\xBF" "300", notWhole},
+        // 32 bits, never clamped
+        {"100 2147483648\n", "line 1, the end of period 1", "2147483648", beyond},
+        {"1262338200000 1262338290000\n", "line 1, the start of period 1", "1262338200000", beyond},
+        // a single value at the end is a value too
+        {"100 200\nx\n", "line 2, the start of period 2", "x", notWhole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -200,8 +210,7 @@ TEST_F(ReadPatientConfig, APeriodsFileHoldsWholeSecondsOrTimeStringsAndNothingEl
                         vec<TimePeriod> read;
                         q.ReadPeriodsFile(file, read);
                     }),
-                    "Periods file " + file + ", line " + std::to_string(c.line) + ": \"" + c.token +
-                        "\" is not a whole number of seconds!");
+                    "Periods file " + file + ", " + c.where + ": \"" + c.token + c.fault);
     }
 }
 
@@ -226,13 +235,16 @@ TEST_F(ReadPatientConfig, ErrorsEndTheRun) {
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("pat%PatNr%.none")))),
          "Periods file " + dir.File("pat12.none") + " does not exist!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", unsorted))),
-         "Periods have to be sorted, " + unsorted + " isn't!"},
+         "Periods have to be sorted, " + unsorted + " isn't! (line 2: period 2, 100 300, does not start after the "
+         "period before it, 100 200)"},
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.Path()))),
          "Periods file " + dir.Path() + " could not be read!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStrings", Period("1/1/2010 00:00:00", "x")))),
-         "The time \"1/1/2010 00:00:00\" in patients.xml should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
+         "Patients config file patients.xml, line 6, <Start>: the time \"1/1/2010 00:00:00\" should be formatted like "
+         "\"DD/MM/YYYY/hh:mm:ss\"!"},
         {PatientsXml(Container("IncludePeriods", Group("timeStampsFile", dir.File("times")))),
-         "The time \"1/1/2010/00:00:00\" in " + dir.File("times") + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
+         "Periods file " + dir.File("times") + ", line 1, the start of period 1: the time \"1/1/2010/00:00:00\" should "
+         "be formatted like \"DD/MM/YYYY/hh:mm:ss\"!"},
         {PatientsXml(Container("RealSeizurePeriods", Group("timeStampsFile", dir.File("swapped")))),
          "Periods file " + dir.File("swapped") + inverted + ": 300 250!"},
         {PatientsXml(Container("ExcludePeriods", Group("timeStampsFile", dir.File("short"), " endOffset=\"-101\""))),
@@ -390,26 +402,35 @@ TEST_F(DeterminePeriodsToUse, TakesTheIncludePeriodsLessTheExcludePeriods) {
     }
 }
 
+// The message names the groups that give the include and the exclude periods, each with
+// its format as written and the number of periods it holds.
 TEST_F(DeterminePeriodsToUse, NoTimeLeftEndsTheRun) {
+    const std::string noTime =
+        "No valid period found! The include periods of the patient less its exclude periods leave no time to "
+        "analyse: in patients.xml, <IncludePeriods> holds ";
     struct Case {
-        PeriodPairs include, exclude;
+        std::string containers;
+        std::string groups;  // of the message, after "<IncludePeriods> holds "
     };
     const Case cases[] = {
-        {{}, {}},
-        {{{5, 5}, {9, 9}}, {}},  // single seconds count as no time
-        {{{1000, 2000}}, {{900, 2500}}},
-        {{{2000, 1000}}, {}},  // ends before it starts
+        {"", "no <Periods> group; <ExcludePeriods> holds no <Periods> group."},
+        // single seconds count as no time
+        {Container("IncludePeriods", Group("timeStamps", Period("5", "5") + Period("9", "9"))),
+         "<Periods format=\"timeStamps\"> with 2 periods; <ExcludePeriods> holds no <Periods> group."},
+        {Container("IncludePeriods", Group("timeStamps", Period("1000", "2000"))) +
+             Container("ExcludePeriods", Group("timeStamps", Period("900", "950")) +
+                                             Group("timeStrings", Period("01/01/1970/00:15:50", "01/01/1970/00:41:40"))),
+         "<Periods format=\"timeStamps\"> with 1 period; <ExcludePeriods> holds <Periods format=\"timeStamps\"> with 1 "
+         "period, <Periods format=\"timeStrings\"> with 1 period."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ShowPeriods(c.include) + " less " + ShowPeriods(c.exclude));
+        SCOPED_TRACE(c.containers);
         auto r = RunInChild([&] {
             SteppedPatient p;
-            ReadPatient(p, PatientsXml("", " 12 "));  // sets the log prefix
-            p.m_patient.includePeriods = ToPeriods(c.include);
-            p.m_patient.excludePeriods = ToPeriods(c.exclude);
+            ReadPatient(p, PatientsXml(c.containers, " 12 "));  // sets the log prefix
             p.DeterminePeriodsToUse();
         });
-        ExpectError(r, "No valid period found!");
+        ExpectError(r, noTime + c.groups);
         EXPECT_NE(r.err.find(" pat12 ERROR: "), std::string::npos) << r.err;
     }
 }

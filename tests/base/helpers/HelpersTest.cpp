@@ -416,14 +416,15 @@ TEST(ReadVectors, ARangeOfMoreThanAMillionItemsEndsTheRun) {
     EXPECT_EQ(ReadTimeVector("0:1:999999").size(), 1000000u);
 }
 
-TEST(StringToTime, ReadsLocalTimeAndRollsFieldsOver) {
+// Fields out of range, which the C library would roll over, end the run: see the table
+// of period times.
+TEST(StringToTime, ReadsLocalTime) {
     SetZone("UTC");
     const std::pair<std::string, time_t> utc[] = {
         {"01/01/1970/00:00:00", 0},
         {"01/01/1970/01:00:00", 3600},
         {"13/02/2009/23:31:30", 1234567890},
-        {"31/02/2009/00:00:00", 1236038400},  // the third of March
-        {"00/01/1970/00:00:60", -86400 + 60},
+        {"31/12/1969/23:59:59", -1},
     };
     for (const auto& [text, t] : utc) EXPECT_EQ(StringToTime(text), t) << text;
 
@@ -441,7 +442,14 @@ TEST(StringToTime, ReadsBackWhatTimeToStringWrites) {
         if (t >= repeatedFrom && t < repeatedTo) continue;
         ASSERT_EQ(StringToTime(TimeToString(t)), t) << TimeToString(t);
     }
+    // Every year of four digits, leap days and the first and last second included.
     SetZone("UTC");
+    const time_t first = -62167219200;  // 01/01/0000/00:00:00
+    const time_t last = 253402300799;   // 31/12/9999/23:59:59
+    for (time_t t : {first, last, time_t(951782400) /* 29/02/2000 */, time_t(-2203891200) /* 01/03/1900 */})
+        ASSERT_EQ(StringToTime(TimeToString(t)), t) << TimeToString(t);
+    for (time_t t = first; t <= last; t += 86400 * 97 + 3607)
+        ASSERT_EQ(StringToTime(TimeToString(t)), t) << TimeToString(t);
 }
 
 TEST(StringToTime, AMalformedTextEndsTheRun) {
@@ -459,8 +467,10 @@ TEST(StringToTime, AMalformedTextEndsTheRun) {
         ExpectError(r, "The time \"" + text + "\" should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!",
                     Shown::AloneOnBoth);
     }
-    auto r = RunInChild([] { StringToTime("1/1/2010 00:00:00", "p/patients.xml"); });
-    ExpectError(r, "The time \"1/1/2010 00:00:00\" in p/patients.xml should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!",
+    auto r = RunInChild([] { StringToTime("1/1/2010 00:00:00", "p/patients.xml, line 3, <Start>"); });
+    ExpectError(r,
+                "p/patients.xml, line 3, <Start>: the time \"1/1/2010 00:00:00\" should be formatted like "
+                "\"DD/MM/YYYY/hh:mm:ss\"!",
                 Shown::AloneOnBoth);
 }
 
