@@ -412,6 +412,38 @@ void RejectPatientsOfOneNumber(const std::string& patientsFile) {
     }
 }
 
+// How messages name a data source of "project.xml": by its name, or by its place
+// when it has none.
+std::string NameOf(const DataSource& ds, std::size_t index) {
+    return ds.name.empty() ? "data source " + std::to_string(index + 1) + " (it has no name)"
+                           : "data source \"" + ds.name + "\"";
+}
+
+// The types that the definitions of features.xml give, as written, for the message
+// that a data source names none of them.
+std::string DefinedTypes(const std::string& featuresFile) {
+    xml::Reader reader(featuresFile);
+    std::string types;
+    while (xml::Advance(reader))
+        if (xml::OnStartTag(reader) && xml::Name(reader) == InFeatures("DataSource"))
+            types += (types.empty() ? "\"" : ", \"") + xml::Attribute(reader, InFeatures("DataSource", "type")) + "\"";
+    return types.empty() ? "none" : types;
+}
+
+// Each data source writes its results into a folder named after its type, so two of one
+// type would write into the same files, the later one over the earlier one's.
+void RejectSharedTypes(const std::string& projectFile, const std::string& featuresFile) {
+    const vec<DataSource>& sources = project.dataSources;
+    for (std::size_t j = 1; j < sources.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (sources[i].type == sources[j].type)
+                analyzeLog.error("The " + NameOf(sources[i], i) + " and the " + NameOf(sources[j], j) + " in " +
+                                 projectFile + " have the same type \"" + sources[j].type +
+                                 "\": their results would go into one folder named after it, the later over the "
+                                 "earlier. Give each data source a type of its own, each with its definition in " +
+                                 featuresFile + "!");
+}
+
 // A reader of the configuration file; one that cannot be opened ends the run with
 // the message.
 std::unique_ptr<xml::Reader> OpenReader(const std::string& file, const std::string& unopened) {
@@ -457,21 +489,23 @@ void AnalysisFramework::Start(std::string projectPath) try {
             if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
             RejectUncodableThresholds(projectFile);
             ReadDataSourceDefinitions();
+            RejectSharedTypes(projectFile, featuresFile);
             RejectUnusableAbbreviations(featuresFile);
             RejectUnholdableSizes(projectFile);
         } catch (const xml::NotWellFormed& e) {
             analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct? " + e.what());
         } catch (...) {
             Activity::PassOnOutOfMemory();
-            analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?");
+            analyzeLog.error("Could not read the project file " + projectFile + " - is the path correct?" +
+                             LookedUpFrom(projectFile));
         }
     }
 
     const std::string patientsFile = m_sProjectPath + "/patients.xml";
     Activity reading("reading " + patientsFile);
     kPatientsFileNames.WarnOfUnknownNames(patientsFile);
-    const std::unique_ptr<xml::Reader> reader =
-        OpenReader(patientsFile, "Patients config file " + patientsFile + " could not be opened!");
+    const std::unique_ptr<xml::Reader> reader = OpenReader(
+        patientsFile, "Patients config file " + patientsFile + " could not be opened!" + LookedUpFrom(patientsFile));
     // The reader parses ahead, so a fault further on may be thrown by any call on
     // it, the look at a node's name or attribute included.
     try {
@@ -561,8 +595,10 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
     Activity reading("reading " + file);
     try {
         int featuresRead = 0;
-        for (DataSource& ds : project.dataSources) {
-            const std::unique_ptr<xml::Reader> opened = OpenReader(file, failed + " " + file + " could not be opened!");
+        for (std::size_t s = 0; s < project.dataSources.size(); ++s) {
+            DataSource& ds = project.dataSources[s];
+            const std::unique_ptr<xml::Reader> opened =
+                OpenReader(file, failed + " " + file + " could not be opened!" + LookedUpFrom(file));
             xml::Reader& reader = *opened;
             if (!AdvanceToFirstNode(reader, file) || xml::Name(reader) != InFeatures("DataSources"))
                 analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
@@ -570,6 +606,11 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
                 analyzeLog.error("DataSource config file " + file +
                                  " does not continue with a DataSource definition!");
 
+            // An empty type would match the first node without a type, the white space
+            // behind the first definition, and take that definition's features.
+            if (ds.type.empty())
+                analyzeLog.error("The " + NameOf(ds, s) + " in " + m_sProjectPath + "/project.xml has no type: give it "
+                                 "the type of its definition in " + file + ", one of " + DefinedTypes(file) + "!");
             // The first node of any kind whose type matches holds the definition.
             bool defined = true;
             while (xml::Attribute(reader, InFeatures("DataSource", "type")) != ds.type)
