@@ -217,7 +217,16 @@ int CombinedPredictionOptimizer<S, P>::FindBestThreshold(const PredictionResults
 template <class S, class P>
 int CombinedPredictionOptimizer<S, P>::DetermineBestFeature(int source, int h, int o, int m) {
     const int found = FindBestFeature(ResultsOf(source), SourceOf(source), h, o, m);
-    if (found < 0) analyzeLog.error("Feature " + ToString(-1) + " not found!");
+    if (found < 0) {
+        const DataSource& ds = SourceOf(source);
+        std::string features;
+        for (const Feature& f : ds.featureSet)
+            features += (features.empty() ? "\"" : ", \"") + f.getAbbreviation() + "\"";
+        analyzeLog.error("Feature " + ToString(-1) + " not found! The best feature of the data source \"" + ds.name +
+                         "\" (type \"" + ds.type + "\") for the SPH " + ToString(project.SPHs[h]) + " and the SOP " +
+                         ToString(project.SOPs[o]) + " is \"" + ResultsOf(source).bestFeatures[0][h][o][m][0]->feature +
+                         "\", which is none of its features (" + features + ")!");
+    }
     return found;
 }
 

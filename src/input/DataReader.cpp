@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 
 #include "config/AnalysisProject.h"
@@ -31,6 +32,19 @@ time_t NextTimeStampAfter(const std::string& path, time_t after, time_t otherwis
         if (featureline::ReadWholeNumber(p, p + line.size(), t) && IsTimeStamp(t) && t > after && t < next) next = t;
     }
     return next;
+}
+
+// The number of the line of the file that starts at byte `at`, counted from 1; only
+// for a message, so the file is read again up to there.
+std::uint64_t LineNumberAt(const std::string& path, std::uint64_t at) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t line = 1;
+    char buffer[65536];
+    while (at > 0 && in.read(buffer, static_cast<std::streamsize>(std::min<std::uint64_t>(at, sizeof buffer)))) {
+        line += static_cast<std::uint64_t>(std::count(buffer, buffer + in.gcount(), '\n'));
+        at -= static_cast<std::uint64_t>(in.gcount());
+    }
+    return line;
 }
 
 // What a stream remembers of the times of the lines read so far (see FeatureStream),
@@ -111,9 +125,11 @@ bool DataReader::ReadGeneralLine(FeatureStream& stream, std::string& filename, i
     switch (status) {
         case featureline::LineStatus::NoTime:
             // A line of text, often a header or a note pasted in: say where it stands.
-            analyzeLog.error("Found an empty line! (file " + filename +
-                             (stream.lines == 0 ? ", at its first line)"
-                                                : ", after time " + std::to_string(stream.lastLineTime) + ")"));
+            analyzeLog.error("Found an empty line! Line " + std::to_string(LineNumberAt(filename, at)) +
+                             " of the file " + filename +
+                             (trim(std::string(line)).empty()
+                                  ? " holds only blanks, tabs or a carriage return where a time stamp belongs"
+                                  : " holds text where a time stamp belongs: \"" + ShownLine(line) + "\""));
         case featureline::LineStatus::BadColumns:
             // Once per line: after a rewind the lines read before are not reported again.
             if (stream.file.Position() > stream.warnedUpTo)
@@ -317,7 +333,7 @@ DataReader::BlockRead DataReader::ReadBlock() {
             stream.lines = 0;
         }
         block.fileNames.push_back(ShortName(fileName, feature.getFileExtension()));
-        if (!stream.file.IsOpen()) analyzeLog.error("Error opening file " + fileName);
+        if (!stream.file.IsOpen()) analyzeLog.error("Error opening file " + fileName + LookedUpFrom(fileName));
 
         vec<double>& column = block.data[f];
         const int before = feature.getColumnsBefore();

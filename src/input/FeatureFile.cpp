@@ -77,7 +77,7 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
     for (const vec<std::string>& group : filenames) {
         const std::string& path = group[0];
         std::ifstream in(path, std::ios::binary);
-        if (!in.is_open()) analyzeLog.error("Error opening file " + path);
+        if (!in.is_open()) analyzeLog.error("Error opening file " + path + LookedUpFrom(path));
         in.imbue(std::locale::classic());
         in.seekg(0, std::ios::end);
         const std::streamoff size = in.tellg();

@@ -241,7 +241,9 @@ TEST_F(CombinedOptimizer, ChoicesThatTheSourcesDoNotHoldAndBlocksEndTheRun) {
         std::string message;
     };
     const Case cases[] = {
-        {"x", 2, "Feature -1 not found!"},
+        {"x", 2,
+         "Feature -1 not found! The best feature of the data source \"\" (type \"SIM\") for the SPH 10 and the SOP 50 "
+         "is \"x\", which is none of its features (\"a\", \"b\")!"},
         {"a", 1.5, "Threshold 1.5 not found!"},
         {"a", 2.0000001, "Threshold 2 not found!"},  // exact equality; the message shows 6 digits
     };

@@ -327,11 +327,15 @@ TEST_F(DataReaderTest, FaultsInTheFilesEndTheRun) {
         {{"1000 0\n1010 1\n1022 2\n1032 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
          "The sample distance in file {r0f0} is not constant!"},
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n   \n1030 3\n"},
-         "Found an empty line! (file {r0f1}, after time 1010)"},
-        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n\r\n1030 3\n"},
-         "Found an empty line! (file {r0f1}, after time 1010)"},
+         "Found an empty line! Line 3 of the file {r0f1} holds only blanks, tabs or a carriage return where a time "
+         "stamp belongs"},
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n\n1010 1\n\r\n1030 3\n"},
+         "Found an empty line! Line 4 of the file {r0f1} holds only blanks, tabs or a carriage return where a time "
+         "stamp belongs"},
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "time value\n1000 0\n1010 1\n1020 2\n1030 3\n"},
-         "Found an empty line! (file {r0f1}, at its first line)"},
+         "Found an empty line! Line 1 of the file {r0f1} holds text where a time stamp belongs: \"time value\""},
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n\nsensor off\r\n1030 3\n"},
+         "Found an empty line! Line 4 of the file {r0f1} holds text where a time stamp belongs: \"sensor off\""},
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "-"}, "Error opening file {r0f1}"},
         // A crossing between two blocks is never found.
         {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
