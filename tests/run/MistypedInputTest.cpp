@@ -44,8 +44,29 @@ const std::string kDurationForm =
     "an expression such as 1h30m or 2*1h";
 const std::string kListForm =
     "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
+const std::string kNotWhole =
+    " is not a whole number of seconds: a time stamp is written as digits with an optional sign and nothing else!";
+const std::string kBeyond =
+    " lies beyond the time stamps that can be read, whole seconds from -2147483648 to 2147483647!";
+const std::string kTimeRanges =
+    " (DD/MM/YYYY/hh:mm:ss: the day from 01 to the last of its month, the month from 01 to 12, the hour from 00 to "
+    "23, the minute and the second from 00 to 59)!";
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kEntityRefused =
+    "; is not read: write the text it stands for in its place (values read only the entities &amp;, &lt;, &gt;, "
+    "&quot; and &apos; and character references such as &#233;)!";
 const std::string kHeartRate = DemoCopy::Shown("features/ecg/pat1/rec02.hr");
 const std::string kLastHeartRate = DemoCopy::Shown("features/ecg/pat1/rec03.hr");
+
+// The text with its one occurrence of `from` replaced.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// The file with a document type declaration behind its XML declaration.
+std::string Declaring(const std::string& doctype, const std::string& text) {
+    return Replaced(text, kDeclaration, kDeclaration + "\n" + doctype);
+}
 
 // The file without any white space between two tags.
 std::string OnOneLine(const std::string& text) { return std::regex_replace(text, std::regex(R"(>\s+<)"), "><"); }
@@ -118,7 +139,8 @@ const Mistake kMistakes[] = {
 
     // A line of text in a feature file: where it is.
     {"text in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t", "\nsensor off\n1262397660\t", 1,
-     Error("Found an empty line! (file examples/demo/features/ecg/pat1/rec02.hr, after time 1262397600)")},
+     Error("Found an empty line! Line 122 of the file " + kHeartRate +
+           " holds text where a time stamp belongs: \"sensor off\"")},
 
     // Mistakes that already end with a clear message.
     {"project type in lower case", "project.xml", "type=\"OnlineOptimizing\"", "type=\"onlineoptimizing\"", 1,
@@ -128,9 +150,13 @@ const Mistake kMistakes[] = {
            "CombinedOptimizingAnd, DirectCombinedOptimizingOr, DirectCombinedOptimizingAnd, AlarmTesting, "
            "CircadianPredictionOptimizing, VigilancePredictionOptimizing.")},
     {"periods file missing", "patients.xml", "pat%PatNr%.seizures", "pat%PatNr%.seizure", 1,
-     Error("Periods file examples/demo/info/pat1.seizure does not exist!")},
+     Error("Periods file examples/demo/info/pat1.seizure does not exist! Relative paths are looked up from the "
+           "working folder {working folder}.")},
     {"everything excluded", "patients.xml", "<Start>1262426400</Start>\n          <End>1262429999</End>",
-     "<Start>1262300000</Start>\n          <End>1262600000</End>", 1, Error("No valid period found!")},
+     "<Start>1262300000</Start>\n          <End>1262600000</End>", 1,
+     Error("No valid period found! The include periods of the patient less its exclude periods leave no time to "
+           "analyse: in " + kPatients + ", <IncludePeriods> holds <Periods format=\"timeStamps\"> with 1 period; "
+           "<ExcludePeriods> holds <Periods format=\"timeStamps\"> with 1 period.")},
     {"window length misspelt", "project.xml", "name=\"windowLength\"", "name=\"windowlength\"", 1,
      Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother! The accepted names are \"windowLength\" "
              "and \"writeToFile\".") +
@@ -141,16 +167,16 @@ const Mistake kMistakes[] = {
     {"a byte order mark before a periods file", "info/pat1.seizures", "1262338200\t1262338290",
      "\xEF\xBB\xBF" "1262338200\t1262338290", 0, ""},
     {"commas in a periods file", "info/pat1.seizures", "1262376900\t1262376960", "1262376900,1262376960", 1,
-     Error("Periods file " + kSeizures + ", line 2: \"1262376900,1262376960\" is not a whole number of seconds!")},
+     Error("Periods file " + kSeizures + ", line 2, the start of period 2: \"1262376900,1262376960\"" + kNotWhole)},
     {"a comment line in a periods file", "info/pat1.seizures", "1262338200\t1262338290",
      "# onset\tend\n1262338200\t1262338290", 1,
-     Error("Periods file " + kSeizures + ", line 1: \"#\" is not a whole number of seconds!")},
+     Error("Periods file " + kSeizures + ", line 1, the start of period 1: \"#\"" + kNotWhole)},
     {"letters O for zeros in a periods file", "info/pat1.seizures", "1262440800\t1262440920",
      "12624408OO\t1262440920", 1,
-     Error("Periods file " + kSeizures + ", line 3: \"12624408OO\" is not a whole number of seconds!")},
+     Error("Periods file " + kSeizures + ", line 3, the start of period 3: \"12624408OO\"" + kNotWhole)},
     {"a decimal point in a periods file", "info/pat1.seizures", "1262488800\t1262488875",
      "1262488800\t1262488875.5", 1,
-     Error("Periods file " + kSeizures + ", line 4: \"1262488875.5\" is not a whole number of seconds!")},
+     Error("Periods file " + kSeizures + ", line 4, the end of period 4: \"1262488875.5\"" + kNotWhole)},
     // The layout of the XML files: comments, processing instructions and line breaks
     // between elements change nothing. The exclude period split in two around a
     // comment merges into the one it was.
@@ -412,8 +438,76 @@ const Mistake kMistakes[] = {
      "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          <Start>02/01/2010 "
      "10:00:00</Start>",
      1,
-     Error("The time \"02/01/2010 10:00:00\" in " + kPatients +
-           " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!")},
+     Error("Patients config file " + kPatients + ", line 21, <Start>: the time \"02/01/2010 10:00:00\" should be "
+           "formatted like \"DD/MM/YYYY/hh:mm:ss\"!")},
+
+    // Time stamps are read in full and within 32 bits, time strings name a real time:
+    // neither is cut, clamped or rolled over into another time.
+    {"a letter O for a zero in a time stamp", "patients.xml", "<Start>1262426400</Start>", "<Start>12624264O0</Start>",
+     1, Error("Patients config file " + kPatients + ", line 21, <Start>: \"12624264O0\"" + kNotWhole)},
+    {"a decimal point in a time stamp", "patients.xml", "<End>1262429999</End>", "<End>1262429999.5</End>", 1,
+     Error("Patients config file " + kPatients + ", line 22, <End>: \"1262429999.5\"" + kNotWhole)},
+    {"a time string in a timeStamps group", "patients.xml", "<Start>1262426400</Start>",
+     "<Start>02/01/2010/10:00:00</Start>", 1,
+     Error("Patients config file " + kPatients + ", line 21, <Start>: \"02/01/2010/10:00:00\"" + kNotWhole)},
+    {"a time stamp beyond 2038", "patients.xml", "<End>1262563199</End>", "<End>9999999999</End>", 1,
+     Error("Patients config file " + kPatients + ", line 14, <End>: \"9999999999\"" + kBeyond)},
+    {"seizures in milliseconds", "info/pat1.seizures", "1262338200\t1262338290", "1262338200000\t1262338290000", 1,
+     Error("Periods file " + kSeizures + ", line 1, the start of period 1: \"1262338200000\"" + kBeyond)},
+    {"a time string written month first", "patients.xml",
+     "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>",
+     "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          "
+     "<Start>01/02/2010/10:00:00</Start>\n          <End>02/13/2010/10:59:59</End>\n",
+     1,
+     Error("Patients config file " + kPatients + ", line 22, <End>: the time \"02/13/2010/10:59:59\" names no real "
+           "time: there is no month 13" + kTimeRanges)},
+    {"the 31st of February", "info/pat1.seizures", "1262338200\t1262338290",
+     "01/01/2010/09:30:00\t01/01/2010/09:31:30\n31/02/2010/10:00:00 31/02/2010/10:01:00", 1,
+     Error("Periods file " + kSeizures + ", line 2, the start of period 2: the time \"31/02/2010/10:00:00\" names no "
+           "real time: the month 02 of 2010 has no day 31" + kTimeRanges)},
+    {"periods out of order", "info/pat1.seizures", "1262440800\t1262440920\n1262488800\t1262488875",
+     "1262488800\t1262488875\n1262440800\t1262440920", 1,
+     Error("Periods have to be sorted, " + kSeizures + " isn't! (line 4: period 4, 1262440800 1262440920, does not "
+           "start after the period before it, 1262488800 1262488875)")},
+
+    // Entities: one declared in the document is read as its text in an attribute and
+    // refused in a value; nothing outside the document is loaded through it.
+    {"an entity in a value", "project.xml", "", "", 1,
+     Error(kProject + ", line 8: the entity reference &x" + kEntityRefused), false,
+     [](const std::string& text) {
+         return Declaring("<!DOCTYPE Project [ <!ENTITY x \"\"> ]>",
+                          Replaced(text, "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:10m:30m&x;</SOPs>"));
+     }},
+    {"an entity in an attribute", "project.xml", "", "", 0, "", true,
+     [](const std::string& text) {
+         return Declaring("<!DOCTYPE Project [ <!ENTITY hr \"ECG\"> ]>",
+                          Replaced(text, "type=\"ECG\"", "type=\"&hr;\""));
+     }},
+    {"an external entity", "patients.xml", "", "", 1,
+     Error(kPatients + ", line 9: the entity reference &seizures" + kEntityRefused), false,
+     [](const std::string& text) {
+         return Declaring("<!DOCTYPE Patients [ <!ENTITY seizures SYSTEM \"info/pat1.seizures\"> ]>",
+                          Replaced(text, "%InfoPath%/pat%PatNr%.seizures", "&seizures;"));
+     }},
+    {"an external DTD", "features.xml", kDeclaration,
+     kDeclaration + "\n<!DOCTYPE DataSources SYSTEM \"http://example.invalid/features.dtd\">", 0, "", true},
+
+    // Data sources: each has a type, and a type of its own.
+    {"a data source without a type", "project.xml", "<DataSource type=\"EEG\"", "<DataSource tpye=\"EEG\"", 1,
+     Warning("Unknown attribute tpye of <DataSource> in " + kProject + " is passed over!") +
+         Error("The data source \"Scalp EEG\" in " + kProject + " has no type: give it the type of its definition in " +
+               kFeatures + ", one of \"EEG\", \"ECG\"!")},
+    {"two data sources of one type", "project.xml", "type=\"ECG\" name=\"Heart rate\"",
+     "type=\"EEG\" name=\"Heart rate\"", 1,
+     Error("The data source \"Scalp EEG\" and the data source \"Heart rate\" in " + kProject + " have the same type "
+           "\"EEG\": their results would go into one folder named after it, the later over the earlier. Give each "
+           "data source a type of its own, each with its definition in " + kFeatures + "!")},
+
+    // A message with the parser's text of two lines stays one line, the last of the run.
+    {"a file that is not UTF-8", "project.xml", "name=\"Scalp EEG\"", "name=\"Scalp \xE9" "EG\"", 1,
+     Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
+           " is not well-formed XML at line 10: Input is not proper UTF-8, indicate encoding ! Bytes: 0xE9 0x45 0x47 "
+           "0x22")},
 };
 
 // Every result file below the two copies' results folders holds the same, and each
@@ -454,7 +548,8 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.status, m.status) << r.err;
     // Each message stands on standard error in this order.
-    ExpectLinesInOrder(r.err, m.message);
+    const std::string workingFolder = fs::canonical(demo.Folder().parent_path().parent_path()).string();
+    ExpectLinesInOrder(r.err, std::regex_replace(m.message, std::regex("\\{working folder\\}"), workingFolder));
     if (m.sameResults) {
         EXPECT_EQ(r.err, "");
         ExpectSameResults(PlainRun(), demo);
@@ -462,6 +557,12 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
         EXPECT_TRUE(fs::exists(demo.Folder() / "results/pat1/ECG/completePeriods.txt"));
     } else {
         EXPECT_EQ(r.err.find(" ERROR: "), r.err.rfind(" ERROR: ")) << r.err;
+        // The error is the last line of the run, on both streams.
+        for (const std::string* stream : {&r.err, &r.out}) {
+            const std::string::size_type lastLine = stream->rfind('\n', stream->size() - 2);
+            EXPECT_NE(stream->find(" ERROR: ", lastLine == std::string::npos ? 0 : lastLine), std::string::npos)
+                << *stream;
+        }
     }
 }
 
