@@ -389,29 +389,6 @@ void RejectUnholdableSizes(const std::string& projectFile) {
     }
 }
 
-// Two patients of one number would write into the same result folders and read the
-// same alarms and sleep files, the second over the first; found before the first
-// patient is analysed. A file that cannot be read is left to the walk over it, which
-// reports where.
-void RejectPatientsOfOneNumber(const std::string& patientsFile) {
-    std::map<std::string, int> numbers;
-    int position = 0;
-    try {
-        xml::Reader reader(patientsFile);
-        while (xml::Advance(reader)) {
-            if (xml::Name(reader) != InPatients("Patient") || !xml::OnStartTag(reader)) continue;
-            const std::string number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
-            const auto [earlier, isNew] = numbers.emplace(number, ++position);
-            if (!isNew)
-                analyzeLog.error("The <Patient> elements " + std::to_string(earlier->second) + " and " +
-                                 std::to_string(position) + " in " + patientsFile + " have the same number \"" +
-                                 number + "\": the second would overwrite the results of the first!");
-        }
-    } catch (const std::exception&) {
-        Activity::PassOnOutOfMemory();
-    }
-}
-
 // How messages name a data source of "project.xml": by its name, or by its place
 // when it has none.
 std::string NameOf(const DataSource& ds, std::size_t index) {
@@ -511,7 +488,7 @@ void AnalysisFramework::Start(std::string projectPath) try {
     try {
         if (!AdvanceToFirstNode(*reader, patientsFile) || xml::Name(*reader) != InPatients("Patients"))
             analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
-        RejectPatientsOfOneNumber(patientsFile);
+        PatientAnalyzer::RejectWhatNoPatientCanMean(patientsFile);
         while (xml::Advance(*reader)) {
             if (xml::Name(*reader) == InPatients("Patient")) {
                 // Reads, works out and analyses the patient; freed before the next one.

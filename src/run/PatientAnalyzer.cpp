@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -47,7 +48,78 @@ void RejectInvertedPeriod(const TimePeriod& period, const std::string& source, c
                          std::to_string(period.startTime) + " " + std::to_string(period.endTime) + "!");
 }
 
+bool IsPeriodsContainer(const std::string& name) {
+    return name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
+           name == InPatients("IncludePeriods");
+}
+
+// Compared exactly: a group whose format is written otherwise would be dropped.
+void RejectUnknownPeriodsFormat(const std::string& format, const std::string& number, const std::string& file) {
+    if (format == "timeStrings" || format == "timeStamps" || format == "timeStampsFile") return;
+    analyzeLog.error("The <Periods> format \"" + format + "\" of the patient \"" + number + "\" in " + file +
+                     " is none of the accepted ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!");
+}
+
+// A second <FeatureFiles> would be read over the first, or be ignored.
+void RejectFeatureFiles(bool givenBefore, const std::string& type, const std::string& number,
+                        const std::string& file) {
+    if (givenBefore)
+        analyzeLog.error("The patient \"" + number + "\" in " + file +
+                         " has <FeatureFiles> twice: one must name all of its feature files!");
+    if (type != "wildcard" && type != "list" && !type.empty())
+        analyzeLog.error("The <FeatureFiles> type \"" + type + "\" of the patient \"" + number + "\" in " + file +
+                         " is none of the accepted ones: \"wildcard\" for a file-name pattern, \"list\" (or no "
+                         "type) for a list of file names!");
+}
+
 }  // namespace
+
+// Patients are read and analysed one after the other, so a slip in a later one would
+// otherwise be found only after the earlier ones took their time. A file that cannot
+// be read is left to the walk over it, which reports where.
+void PatientAnalyzer::RejectWhatNoPatientCanMean(const std::string& patientsFile) {
+    // Two patients of one number would write into the same result folders and read the
+    // same alarms and sleep files, the second over the first.
+    std::map<std::string, int> numbers;
+    int position = 0;
+    std::string number;
+    bool featureFilesGiven = false;
+    std::string container;  // the periods container the walk is in, if any
+    try {
+        xml::Reader reader(patientsFile);
+        while (xml::Advance(reader)) {
+            const std::string name = xml::Name(reader);
+            if (xml::OnEndTag(reader)) {
+                if (name == container) container.clear();
+                continue;
+            }
+            if (!xml::OnStartTag(reader)) continue;
+            if (name == InPatients("Patient")) {
+                number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
+                featureFilesGiven = false;
+                container.clear();
+                const auto [earlier, isNew] = numbers.emplace(number, ++position);
+                if (!isNew)
+                    analyzeLog.error("The <Patient> elements " + std::to_string(earlier->second) + " and " +
+                                     std::to_string(position) + " in " + patientsFile + " have the same number \"" +
+                                     number + "\": the second would overwrite the results of the first!");
+            } else if (position == 0) {
+                continue;
+            } else if (name == InPatients("FeatureFiles")) {
+                RejectFeatureFiles(featureFilesGiven, xml::Attribute(reader, InPatients("FeatureFiles", "type")),
+                                   number, patientsFile);
+                featureFilesGiven = true;
+            } else if (IsPeriodsContainer(name)) {
+                container = name;
+            } else if (name == InPatients("Periods") && !container.empty()) {
+                RejectUnknownPeriodsFormat(xml::Attribute(reader, InPatients("Periods", "format")), number,
+                                           patientsFile);
+            }
+        }
+    } catch (const std::exception&) {
+        Activity::PassOnOutOfMemory();
+    }
+}
 
 PatientAnalyzer::PatientAnalyzer(xml::Reader& reader, std::string patientsFile)
     : m_sPatientsFile(std::move(patientsFile)) {
@@ -76,21 +148,12 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             MakeSubfolder(text, name == InPatients("Subfolder") ? m_patient.subfolder : m_patient.resultsSubfolder);
         } else if (name == InPatients("FeatureFiles")) {
-            // A second one would be read over the first, or be ignored.
-            if (featureFilesGiven)
-                analyzeLog.error("The patient \"" + m_patient.number + "\" in " + m_sPatientsFile +
-                                 " has <FeatureFiles> twice: one must name all of its feature files!");
-            featureFilesGiven = true;
             const std::string type = xml::Attribute(reader, InPatients("FeatureFiles", "type"));
-            if (type != "wildcard" && type != "list" && !type.empty())
-                analyzeLog.error("The <FeatureFiles> type \"" + type + "\" of the patient \"" + m_patient.number +
-                                 "\" in " + m_sPatientsFile +
-                                 " is none of the accepted ones: \"wildcard\" for a file-name pattern, \"list\" (or "
-                                 "no type) for a list of file names!");
+            RejectFeatureFiles(featureFilesGiven, type, m_patient.number, m_sPatientsFile);
+            featureFilesGiven = true;
             const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
             ReadFeatureFiles(type, text);
-        } else if (name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
-                   name == InPatients("IncludePeriods")) {
+        } else if (IsPeriodsContainer(name)) {
             ReadPeriodsContainer(reader, seizures);
         }
     }
@@ -139,10 +202,7 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
             shown += " (" + PeriodsFileName(name) + ")";
             ReadPeriodsFile(name, group);
         } else {
-            // Compared exactly: a group whose format is written otherwise would be dropped.
-            analyzeLog.error("The <Periods> format \"" + format + "\" of the patient \"" + m_patient.number + "\" in " +
-                             m_sPatientsFile +
-                             " is none of the accepted ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!");
+            RejectUnknownPeriodsFormat(format, m_patient.number, m_sPatientsFile);
         }
         AddPeriodsOffset(group, startOffset, endOffset);
         for (const TimePeriod& period : group)

@@ -26,6 +26,11 @@ public:
     explicit PatientAnalyzer(xml::Reader& reader, std::string patientsFile = "patients.xml");
     virtual ~PatientAnalyzer();
 
+    // Before any patient is analysed: every patient of the file has a number of its
+    // own, at most one <FeatureFiles> of a known type, and <Periods> groups of known
+    // formats; otherwise the run ends naming the patient.
+    static void RejectWhatNoPatientCanMean(const std::string& patientsFile);
+
     void ReadPatientConfig(xml::Reader& reader);
     // Appends the Period children of the Periods element the reader stands on.
     void ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/DemoCopy.h"
+#include "support/LogMessages.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -568,6 +570,45 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheDemo, MistypedInput, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return CaseName(info.param.name); });
+
+// A slip in the names of a later patient ends the run before the first patient's data is
+// read: patients are analysed one after the other, and it would otherwise be found only
+// once the earlier ones are done.
+TEST(MistypedInput, ALaterPatientsNamesAreCheckedBeforeAnyDataIsRead) {
+    const struct {
+        const char *from, *to, *message;
+    } kSlips[] = {
+        {"format=\"timeStamps\"", "format=\"timestamps\"",
+         "The <Periods> format \"timestamps\" of the patient \"2\" in {patients} is none of the accepted ones: "
+         "\"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!"},
+        {"type=\"wildcard\"", "type=\"Wildcard\"",
+         "The <FeatureFiles> type \"Wildcard\" of the patient \"2\" in {patients} is none of the accepted ones: "
+         "\"wildcard\" for a file-name pattern, \"list\" (or no type) for a list of file names!"},
+        {"    <RealSeizurePeriods>",
+         "    <FeatureFiles>rec01%FeatureFileExtension%</FeatureFiles>\n    <RealSeizurePeriods>",
+         "The patient \"2\" in {patients} has <FeatureFiles> twice: one must name all of its feature files!"},
+    };
+    for (const auto& slip : kSlips) {
+        DemoCopy demo;
+        const std::string patients = ScratchDir::Read(demo.File("patients.xml"));
+        const std::string::size_type first = patients.find("  <Patient number=\"1\">");
+        const std::string::size_type end = patients.find("</Patients>");
+        ASSERT_NE(first, std::string::npos);
+        std::string second = patients.substr(first, end - first);
+        second.replace(second.find("number=\"1\""), 10, "number=\"2\"");
+        second.replace(second.find(slip.from), std::string(slip.from).size(), slip.to);
+        ScratchDir::Write(demo.File("patients.xml"), patients.substr(0, end) + second + patients.substr(end));
+
+        const ChildResult r = demo.Run();
+        EXPECT_EQ(r.status, 1) << r.err;
+        // The one line on standard error, before the first patient's prefix.
+        const std::string message =
+            std::regex_replace(std::string(slip.message), std::regex("\\{patients\\}"), kPatients);
+        EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"ERROR: " + message}) << r.err;
+        EXPECT_NE(r.err.find(" Init. ERROR: "), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(demo.Folder() / "results")) << slip.to;
+    }
+}
 
 // Names the program passes over, and a value left alone at the end of a periods file,
 // change nothing the run writes.
