@@ -1,82 +1,88 @@
 #include "support/ChildProcess.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
+#include <poll.h>
 #include <signal.h>
-#include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// Takes what the pipe holds now.
+void Drain(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            into.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return;
+    }
 }
 
-int MakeTemp(std::string& path) {
-    char name[] = "/tmp/calvorin-child-XXXXXX";
-    int fd = mkstemp(name);
-    path = name;
-    return fd;
-}
-
+// The child writes its output into pipes rather than files, so that a limit on the
+// size of the files it writes leaves its messages whole.
 ChildResult Run(const std::function<void()>& child, int timeoutSeconds) {
-    std::string outPath, errPath;
-    int outFd = MakeTemp(outPath);
-    int errFd = MakeTemp(errPath);
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ChildResult failed;
+        failed.err = "[no pipe for the child's output]";
+        return failed;
+    }
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(outFd, STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        close(outFd);
-        close(errFd);
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         child();
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
         _exit(0);
     }
-    close(outFd);
-    close(errFd);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    for (int fd : {outPipe[0], errPipe[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
     ChildResult result;
     int wstatus = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    bool done = false;
-    while (!done) {
-        pid_t r = waitpid(pid, &wstatus, WNOHANG);
-        if (r == pid) {
-            done = true;
-        } else if (std::chrono::steady_clock::now() > deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool killed = false;
+    for (;;) {
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        poll(fds, 2, 2);
+        Drain(outPipe[0], result.out);
+        Drain(errPipe[0], result.err);
+        if (waitpid(pid, &wstatus, WNOHANG) == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);
-            result.out = Slurp(outPath);
-            result.err = Slurp(errPath) + "\n[child killed: time limit]";
-            unlink(outPath.c_str());
-            unlink(errPath.c_str());
-            result.status = SIGKILL;
-            return result;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            killed = true;
+            break;
         }
+    }
+    // What the child wrote before it ended; a process it left behind may hold the
+    // pipes open, so nothing is waited for.
+    Drain(outPipe[0], result.out);
+    Drain(errPipe[0], result.err);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (killed) {
+        result.err += "\n[child killed: time limit]";
+        result.status = SIGKILL;
+        return result;
     }
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : -1);
-    result.out = Slurp(outPath);
-    result.err = Slurp(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
     return result;
 }
 
@@ -86,11 +92,20 @@ ChildResult RunInChild(const std::function<void()>& fn, int timeoutSeconds) {
     return Run(fn, timeoutSeconds);
 }
 
-ChildResult RunProgram(const std::vector<std::string>& args, const std::string& workingDir,
-                       int timeoutSeconds) {
+ChildResult RunProgram(const std::vector<std::string>& args, const std::string& workingDir, int timeoutSeconds,
+                       long fileSizeLimit) {
     return Run(
         [&] {
             if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
+            if (fileSizeLimit >= 0) {
+                // As on a disk that fills up: a write beyond the limit fails instead of
+                // ending the program.
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+            }
             std::vector<char*> argv;
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

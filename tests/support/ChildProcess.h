@@ -20,9 +20,10 @@ struct ChildResult {
 ChildResult RunInChild(const std::function<void()>& fn, int timeoutSeconds = 120);
 
 // Runs an executable with the given arguments (args[0] is the program), optionally
-// in another working directory.
+// in another working directory, and with a limit in bytes on the size of the files
+// it writes (-1: none).
 ChildResult RunProgram(const std::vector<std::string>& args, const std::string& workingDir = "",
-                       int timeoutSeconds = 120);
+                       int timeoutSeconds = 120, long fileSizeLimit = -1);
 
 // Where the line that ended the run must stand.
 enum class Shown {

@@ -41,7 +41,10 @@ public:
         ScratchDir::Write(File(name), text.replace(at, from.size(), to));
     }
 
-    ChildResult Run() const { return RunProgram({CALVORIN_EXE, "examples/demo"}, m_dir.Path(), 120); }
+    // fileSizeLimit: see RunProgram.
+    ChildResult Run(long fileSizeLimit = -1) const {
+        return RunProgram({CALVORIN_EXE, "examples/demo"}, m_dir.Path(), 120, fileSizeLimit);
+    }
 
 private:
     ScratchDir m_dir;
