@@ -15,6 +15,12 @@ void OnlineDiffOptimizer<S, P>::AnalyzeNewBlock(DataBlock& newDataBlock, DataBlo
 }
 
 template <class S, class P>
+void OnlineDiffOptimizer<S, P>::FinishAnalysis() {
+    m_medianSmoother.CloseFiles();
+    OnlinePredictionOptimizer<S, P>::FinishAnalysis();
+}
+
+template <class S, class P>
 void OnlineDiffOptimizer<S, P>::AddNewBreakthroughs(DataBlock& newDataBlock, DataBlock& lastDataBlock) {
     if (newDataBlock.endTime == newDataBlock.startTime) return;
     PredictionResults<P>& results = *this->m_results;

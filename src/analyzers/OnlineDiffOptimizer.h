@@ -13,6 +13,8 @@ public:
     OnlineDiffOptimizer(const Patient& patient, PredictionResults<P>* results);
 
     void AnalyzeNewBlock(DataBlock& newDataBlock, DataBlock& lastDataBlock) override;
+    // Closes the ".thr" files, then evaluates and writes as the online optimizer does.
+    void FinishAnalysis() override;
 
     // Smooths the block with the optimizer's own median, writing the medians to the
     // ".thr" files, and appends the block's rises above median plus threshold.

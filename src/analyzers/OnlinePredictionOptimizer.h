@@ -168,8 +168,8 @@ void OnlinePredictionOptimizer<S, P>::WriteBreakthroughs(const std::string& file
         for (std::size_t f = 0; matches && f < F; ++f) matches = b.data[f].times.size() == T;
         if (!matches) analyzeLog.error("Mismatch between breakthroughblocks & feature number!");
     }
-    if (blocks.empty()) return;
-    for (std::size_t f = 0; f < F; ++f)
+    // Without a block the file stays empty.
+    for (std::size_t f = 0; f < F && !blocks.empty(); ++f)
         for (std::size_t t = 0; t < T; ++t) {
             file << source.featureSet[f].getAbbreviation() << "\t" << source.thresholds[t] << "\t";
             for (const BreakthroughBlock& b : blocks)

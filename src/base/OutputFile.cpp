@@ -15,13 +15,14 @@ namespace {
 
 // The files of this run that could not be opened or written in full, in the order
 // they failed; a later complete write of the same file takes it off again. Never
-// destroyed: files that global objects hold are closed after main has returned.
+// destroyed: a run that ends through exit closes the files it still holds while
+// the global objects are destroyed.
 std::vector<std::string>& Unwritten() {
     static auto* files = new std::vector<std::string>();
     return *files;
 }
 
-// Only a plain file is removed: a name that leads to a device or a folder is the
+// Only a plain file is removed: a link, a device or a folder in its place is the
 // user's, and never this run's result.
 bool RemovePlainFile(const std::string& filename) {
     struct stat status{};
@@ -33,7 +34,7 @@ bool RemovePlainFile(const std::string& filename) {
 }  // namespace
 
 OutputFile::OutputFile(std::string filename, IfNotWritten ifNotWritten, bool append, std::string notOpened)
-    : m_filename(std::move(filename)), m_ifNotWritten(ifNotWritten) {
+    : m_filename(std::move(filename)), m_ifNotWritten(ifNotWritten), m_append(append) {
     m_file.open(m_filename, std::ios::out | (append ? std::ios::app : std::ios::trunc));
     if (m_file.is_open()) return;
     std::string message = notOpened.empty() ? "File " + m_filename + " could not be opened for write access!"
@@ -44,7 +45,13 @@ OutputFile::OutputFile(std::string filename, IfNotWritten ifNotWritten, bool app
     Failed(message);
 }
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+    if (!m_file.is_open()) return;
+    // Only a file the run ended without closing gets here (every other is closed
+    // first): the log may be gone already, so a part is removed without a word.
+    m_file.close();
+    if (m_file.fail()) Cut();
+}
 
 void OutputFile::Flush() {
     if (!m_file.is_open()) return;
@@ -63,14 +70,17 @@ void OutputFile::Close() {
     unwritten.erase(std::remove(unwritten.begin(), unwritten.end(), m_filename), unwritten.end());
 }
 
-void OutputFile::Failed(const std::string& message) {
-    if (m_file.is_open()) {
-        m_file.close();
-        // What it holds is only a part.
-        RemovePlainFile(m_filename);
-    }
+void OutputFile::Cut() {
+    // What it holds is only a part, whichever step failed; a file that was
+    // appended to keeps what it held before.
+    if (!m_append) RemovePlainFile(m_filename);
     std::vector<std::string>& unwritten = Unwritten();
     if (std::find(unwritten.begin(), unwritten.end(), m_filename) == unwritten.end()) unwritten.push_back(m_filename);
+}
+
+void OutputFile::Failed(const std::string& message) {
+    if (m_file.is_open()) m_file.close();
+    Cut();
     switch (m_ifNotWritten) {
         case IfNotWritten::Error:
             analyzeLog.error(message);

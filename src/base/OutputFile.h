@@ -30,7 +30,9 @@ public:
     // be opened. A file that cannot be opened takes nothing; a file of that name
     // from before is removed, or, where that fails too, the message says it is left.
     OutputFile(std::string filename, IfNotWritten ifNotWritten, bool append = false, std::string notOpened = "");
-    // Closes the file as Close does.
+    // A file still open here was not closed by the run, which ends through exit:
+    // it is closed, and removed when it could not take everything, without a
+    // message (see Close).
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -41,16 +43,19 @@ public:
     // Hands everything written so far to the system and checks that it was taken:
     // for a file that stays open between writes.
     void Flush();
-    // Writes what is left and closes the file. One that could not take everything
-    // is removed (unless it is no plain file, such as a device) and handled as its
-    // kind asks. Closing again does nothing.
+    // Writes what is left and closes the file. One that could not take everything,
+    // at any write, flush or at the close itself, is removed (unless it is no plain
+    // file, such as a device or a link) and handled as its kind asks. Closing again
+    // does nothing. Every file a run writes is closed here before the run ends.
     void Close();
 
 private:
+    void Cut();
     void Failed(const std::string& message);
 
     std::string m_filename;
     IfNotWritten m_ifNotWritten;
+    bool m_append;
     std::ofstream m_file;
 };
 

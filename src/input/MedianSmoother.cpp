@@ -332,6 +332,16 @@ MedianSmoother::~MedianSmoother() {
     for (OutputFile* f : m_files) delete f;
 }
 
+void MedianSmoother::CloseFiles() {
+    for (OutputFile*& f : m_files) {
+        if (f != nullptr) f->Close();
+        delete f;
+        f = nullptr;
+    }
+    m_files.clear();
+    m_currentFilenames.clear();
+}
+
 bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, DataBlock& lastDataBlock, DataBlock& result,
                                       const std::string& outputBaseDir) {
     DataBlock& current = currentDataBlock;
@@ -403,7 +413,10 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
 
 void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBaseDir) {
     const std::size_t columns = db.data.size();
-    for (std::size_t f = columns; f < m_files.size(); ++f) delete m_files[f];
+    for (std::size_t f = columns; f < m_files.size(); ++f) {
+        if (m_files[f] != nullptr) m_files[f]->Close();
+        delete m_files[f];
+    }
     m_files.resize(columns, nullptr);
     m_currentFilenames.resize(columns);
 
@@ -428,6 +441,7 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
     std::string& text = m_text;
     for (std::uint32_t f = 0; f < columns; ++f) {
         if (fileNames[f] != m_currentFilenames[f]) {
+            if (m_files[f] != nullptr) m_files[f]->Close();
             delete m_files[f];
             m_files[f] = new OutputFile(fileNames[f], IfNotWritten::Error, false,
                                         "Could not open " + fileNames[f] + " for writing!");

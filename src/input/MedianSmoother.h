@@ -17,6 +17,7 @@ public:
     bool ProcessDataBlock(Patient patient, DataBlock& currentDataBlock, DataBlock& lastDataBlock, DataBlock& result,
                           const std::string& outputBaseDir) override;
     ~MedianSmoother() override;
+    void CloseFiles() override;
 
     // Whether windows of up to 64 samples without NaN slide by rank with AVX2 on a
     // machine that has it (the default); turned off, every window is kept sorted,

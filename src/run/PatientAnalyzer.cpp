@@ -499,6 +499,7 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
     if (pr->completePeriods.empty())
         analyzeLog.error("No data was found for the specified periods! " + DescribeSearch(s));
     pr->completePeriods.back().endTime = reader.m_lastDataBlock.endTime;
+    for (const auto& processor : project.dataProcessors) processor->CloseFiles();
 
     reading.reset();
     analyzer->FinishAnalysis();

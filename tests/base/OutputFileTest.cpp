@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,26 +114,55 @@ TEST(OutputFile, TheEndOfTheRunCountsEveryFileOnceAndForgetsOneWrittenLater) {
     EXPECT_EQ(ScratchDir::Read(scratch.File("fine.txt")), "x");  // closed by its destructor
 }
 
+// A file may not grow beyond 4 bytes, as on a disk that is full.
+void LimitFileSize() {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // A plain file that took only part of its lines must not stay as if it were
-// complete. (An older file that cannot be replaced: tests/run/WriteFailureTest.cpp.)
+// complete, whether the flush of a file that stays open or the close found it.
+// (An older file that cannot be replaced: tests/run/WriteFailureTest.cpp.)
 TEST(OutputFile, APartlyWrittenFileIsRemoved) {
     ScratchDir scratch;
     const std::string part = scratch.File("part.txt");
-    const ChildResult p = RunInChild([&] {
-        // A file may not grow beyond 4 bytes, as on a disk that is full; the
-        // child's own output needs more, so the limit goes before the report.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit small{4, limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-        OutputFile out(part, IfNotWritten::Quiet);
-        out.Stream() << "more than four bytes\n";
-        out.Flush();
-        setrlimit(RLIMIT_FSIZE, &limit);
-        ReportUnwrittenFiles();
+    for (const bool flush : {true, false}) {
+        const ChildResult p = RunInChild([&] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            LimitFileSize();
+            OutputFile out(part, IfNotWritten::Quiet);
+            out.Stream() << "more than four bytes\n";
+            if (flush) out.Flush();
+            out.Close();
+            // The child's own output needs more room.
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ReportUnwrittenFiles();
+        });
+        ExpectEnded(p, 1, "ERROR", "1 file could not be written in full: " + part + "!", Shown::AloneOnBoth);
+        EXPECT_FALSE(fs::exists(part)) << (flush ? "flush" : "close");
+    }
+}
+
+// A run that ends through exit while it holds a file (the median smoother's,
+// held by a global object) does nothing more once main is left behind: the file
+// is closed, and removed when it is cut, without a message that the log, already
+// gone, would have to write.
+TEST(OutputFile, AFileStillOpenWhenTheRunEndsIsClosedWithoutAWord) {
+    ScratchDir scratch;
+    const std::string part = scratch.File("part.txt");
+    const ChildResult r = RunInChild([&] {
+        LimitFileSize();
+        static OutputFile held(part, IfNotWritten::Error);
+        held.Stream() << "more than four bytes\n";
+        std::exit(1);
     });
-    ExpectEnded(p, 1, "ERROR", "1 file could not be written in full: " + part + "!", Shown::AloneOnBoth);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out + r.err, "");
     EXPECT_FALSE(fs::exists(part));
 }
 

@@ -1,8 +1,9 @@
 // Files a run cannot write, on a copy of the example project: each kind of file on a
-// full disk (a link to /dev/full), a results folder that cannot be made, and a file
-// of an earlier run that cannot be replaced. The exit status tells whether every
-// file was written, the messages name the files, and neither a file of an earlier
-// run nor a partly written file is left as if this run had written it.
+// full disk (a link to /dev/full, or a plain file cut at a size limit), a results
+// folder that cannot be made, and a file of an earlier run that cannot be replaced.
+// The exit status tells whether every file was written, the messages name the files,
+// and neither a file of an earlier run nor a partly written file is left as if this
+// run had written it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -48,6 +49,7 @@ struct WriteFailure {
     int status;
     std::string messages;                 // on standard error in this order, after time and prefix
     std::vector<std::string> present, absent;  // below the results folder, after the run
+    long fileSizeLimit = -1;  // bytes: every file the run writes beyond it is cut, as on a full disk
 };
 
 void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
@@ -67,6 +69,19 @@ const WriteFailure kWriteFailures[] = {
      Error(NotWritten(kECG + "/median/rec02.med")), {"pat1/ECG/median/rec01.med"}, {"pat1/ECG/median/rec03.med"}},
     {"median threshold file", Run::Differences, {"pat1/ECG/threshold/rec01.thr"}, "", "", 1,
      Error(NotWritten(kECG + "/threshold/rec01.thr")), {}, {"pat1/ECG/threshold/rec02.thr"}},
+
+    // Plain files cut where the disk filled up, most of them at their close (they are
+    // written at once when they are closed), are removed.
+    {"period list cut", Run::AllFiles, {}, "", "", 1, Error(NotWritten(kEEG + "periodsToUse.txt")), {},
+     {"pat1/EEG/periodsToUse.txt", "pat1/ECG"}, 30},
+    {"result text cut", Run::AllFiles, {}, "", "", 1, Error(NotWritten(kEEG + "bestThresholds.txt")),
+     {"pat1/EEG/periodsToUse.txt"}, {"pat1/EEG/bestThresholds.txt", "pat1/EEG/bestFeatures.txt"}, 1000},
+    {"beside file and result text cut", Run::Alarms, {}, "", "", 1,
+     Warning(NotWritten(kECG + "interIctalPeriods.txt")) + Error(NotWritten(kECG + "parametersTimes.txt")),
+     {"pat1/ECG/parameters.txt", "pat1/ECG/usedSeizures.txt", "pat1/ECG/falseAlarmPeriods.txt"},
+     {"pat1/ECG/interIctalPeriods.txt", "pat1/ECG/parametersTimes.txt"}, 1500},
+    {"median file cut", Run::Smoothed, {}, "", "", 1, Error(NotWritten(kECG + "/median/rec01.med")),
+     {"pat1/ECG/periodsToUse.txt"}, {"pat1/ECG/median/rec01.med"}, 100},
 
     // Files beside the results: the run goes on and ends with exit status 1.
     {"period table", Run::AllFiles, {"pat1/EEG/interIctalPeriods.txt"}, "", "", 1,
@@ -163,7 +178,7 @@ TEST_P(WriteFailures, EndWithExitStatusOneNamingTheFilesAndLeaveNoFileOfAnotherR
     std::unique_ptr<ProgramRunningFrom> busy;
     if (!c.busy.empty()) busy = std::make_unique<ProgramRunningFrom>(results / c.busy);
 
-    const ChildResult r = demo.Run();
+    const ChildResult r = demo.Run(c.fileSizeLimit);
     busy.reset();
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.status, c.status) << r.err;
