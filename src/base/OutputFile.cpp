@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +92,11 @@ void OutputFile::Failed(const std::string& message) {
         case IfNotWritten::Quiet:
             break;
     }
+}
+
+void RemoveEarlierFile(const std::string& filename) {
+    if (!RemovePlainFile(filename))
+        analyzeLog.error("File " + filename + " of an earlier run could not be removed: " + std::strerror(errno) + "!");
 }
 
 void ReportUnwrittenFiles() {

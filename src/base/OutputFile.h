@@ -63,6 +63,10 @@ private:
 // full ends here with an error naming how many files and the first of them.
 void ReportUnwrittenFiles();
 
+// Removes the plain file an earlier run left under this name (a link, a device or a
+// folder stays); ends the run when it cannot.
+void RemoveEarlierFile(const std::string& filename);
+
 // Writes v with its output operator into filename, replacing or appending.
 template <class T>
 void ToFile(const T& v, std::string filename, bool append) {

@@ -461,6 +461,9 @@ void PatientAnalyzer::InitResults(BasePredictionResults* r, int s) {
     r->source = s;
     r->dir = project.resultsPath + "/" + m_patient.resultsSubfolder + project.dataSources[s].type + "/";
     CheckEarlierResults(project.projectType, r->dir);
+    // Its presence says that the run finished the data source: one left by an earlier
+    // run must not stand beside this run's files should it end before.
+    RemoveEarlierFile(r->dir + "completePeriods.txt");
     EnsureDirectory(r->dir);
     EnsureDirectory(r->dir + "median");
     ToFile(m_patient.periodsToUse, r->dir + "periodsToUse.txt", false);

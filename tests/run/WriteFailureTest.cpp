@@ -210,4 +210,23 @@ TEST(WriteFailures, NoneWhenEveryFileIsWritten) {
         EXPECT_TRUE(fs::exists(demo.Folder() / "results" / file)) << file;
 }
 
+// "completePeriods.txt" says that the run finished its data source: a second run into
+// the same folder that ends before takes the first run's away, and only that file.
+TEST(WriteFailures, AnEarlierRunsFinishedMarkerGoesWhenTheDataSourceStarts) {
+    DemoCopy demo;
+    ASSERT_EQ(demo.Run().status, 0);
+    const fs::path eeg = demo.Folder() / "results/pat1/EEG";
+    ASSERT_TRUE(fs::exists(eeg / "completePeriods.txt"));
+    fs::remove(eeg / "bestThresholds.txt");
+    fs::create_symlink("/dev/full", eeg / "bestThresholds.txt");
+
+    const ChildResult r = demo.Run();
+    EXPECT_EQ(r.status, 1);
+    ExpectLinesInOrder(r.err, Error(NotWritten(kEEG + "bestThresholds.txt")));
+    EXPECT_FALSE(fs::exists(eeg / "completePeriods.txt"));
+    for (const char* earlier : {"pat1/EEG/bestFeaturesTimes.txt", "pat1/EEG/usedSeizures.txt",
+                                "pat1/ECG/completePeriods.txt"})
+        EXPECT_TRUE(fs::exists(demo.Folder() / "results" / earlier)) << earlier;
+}
+
 }  // namespace
