@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <locale>
+#include <optional>
 #include <string_view>
 
 #include "config/AnalysisProject.h"
@@ -25,13 +26,24 @@ struct PassedOver {
     std::string last;  // the file's last line that was passed over, as shown
 };
 
+// The bytes [at, at + n) of the file.
+bool ReadRange(std::ifstream& in, std::streamoff at, std::streamoff n, std::string& into) {
+    into.resize(static_cast<std::size_t>(n));
+    in.clear();
+    in.seekg(at);
+    in.read(into.data(), n);
+    return in.gcount() == n;
+}
+
 // The time of the last line at or after `from` that holds a complete sample (a time
 // stamp, the columns before the value and the value) later than `first`, searching
 // back from the end of the file; false when no line does. Blank lines are passed over
-// silently, any other line counts in `passed`.
+// silently, any other line counts in `passed`. Every byte is looked at a bounded
+// number of times, however long its line: a file that ends in megabytes without a
+// line feed (padded after a crash) costs time in proportion to them.
 bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int before, time_t first, time_t& end,
              PassedOver& passed) {
-    constexpr std::streamoff kChunk = 4096;
+    constexpr std::streamoff kChunk = 64 * 1024;
     auto isEnd = [&](std::string_view line) {
         if (IsBlank(line)) return false;
         time_t t;
@@ -44,27 +56,35 @@ bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int be
         if (passed.lines++ == 0) passed.last = ShownLine(line);
         return false;
     };
-    std::string held;         // the file's bytes from pos on, up to the lines already searched
+    std::string chunk;     // the file's bytes [pos, pos + chunk.size())
+    std::string longLine;  // a line that reaches beyond the chunk, read on its own
     std::streamoff pos = size;
-    std::size_t lineEnd = 0;  // held[0, lineEnd) is not searched yet
-    for (;;) {
-        while (lineEnd > 0) {
-            const std::size_t nl = held.rfind('\n', lineEnd - 1);
-            if (nl == std::string::npos) break;
-            if (isEnd(std::string_view(held.data() + nl + 1, lineEnd - nl - 1))) return true;
-            lineEnd = nl;
-        }
-        if (pos <= from) return lineEnd > 0 && isEnd(std::string_view(held.data(), lineEnd));
+    std::streamoff lineEnd = size;  // where the line in search ends; no line feed lies between pos and it
+    // The line [lineStart, lineEnd); none when it cannot be read.
+    auto lineFrom = [&](std::streamoff lineStart) -> std::optional<std::string_view> {
+        if (lineEnd - pos <= static_cast<std::streamoff>(chunk.size()))
+            return std::string_view(chunk.data() + (lineStart - pos), static_cast<std::size_t>(lineEnd - lineStart));
+        if (!ReadRange(in, lineStart, lineEnd - lineStart, longLine)) return std::nullopt;
+        return longLine;
+    };
+    while (pos > from) {
         const std::streamoff n = std::min(kChunk, pos - from);
         pos -= n;
-        std::string chunk(static_cast<std::size_t>(n), '\0');
-        in.clear();
-        in.seekg(pos);
-        in.read(chunk.data(), n);
-        if (in.gcount() != n) return false;
-        held = chunk + held.substr(0, lineEnd);
-        lineEnd = held.size();
+        if (!ReadRange(in, pos, n, chunk)) return false;
+        for (std::size_t searchEnd = chunk.size(); searchEnd > 0;) {
+            const std::size_t nl = chunk.rfind('\n', searchEnd - 1);
+            if (nl == std::string::npos) break;
+            const std::streamoff lineStart = pos + static_cast<std::streamoff>(nl) + 1;
+            const std::optional<std::string_view> line = lineFrom(lineStart);
+            if (!line) return false;
+            if (isEnd(*line)) return true;
+            lineEnd = lineStart - 1;
+            searchEnd = nl;
+        }
     }
+    if (lineEnd <= from) return false;
+    const std::optional<std::string_view> line = lineFrom(from);
+    return line && isEnd(*line);
 }
 
 }  // namespace

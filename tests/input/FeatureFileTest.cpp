@@ -114,6 +114,9 @@ TEST_F(FeatureFilesTest, TheEndIsTheLastCompleteSampleAfterTheFirst) {
         {"-9223372036854775808 4\n", 0,
          "a line that is not a complete sample later than its first (10000), \"-9223372036854775808 4\""},
         {"1099511627777 4", 0, "a line that is not a complete sample later than its first (10000), \"1099511627777 4\""},
+        // Padding after a crash: one last line longer than the file is read back at a time.
+        {std::string(300000, '\0'), 0,
+         "a line that is not a complete sample later than its first (10000), \"" + std::string(80, '\0') + "...\""},
     };
     for (const Case& c : cases) {
         project.dataSources[0].featureSet[0].m_iColumnsBefore = c.columnsBefore;
