@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
 #include "config/AnalysisProject.h"
@@ -32,19 +31,6 @@ time_t NextTimeStampAfter(const std::string& path, time_t after, time_t otherwis
         if (featureline::ReadWholeNumber(p, p + line.size(), t) && IsTimeStamp(t) && t > after && t < next) next = t;
     }
     return next;
-}
-
-// The number of the line of the file that starts at byte `at`, counted from 1; only
-// for a message, so the file is read again up to there.
-std::uint64_t LineNumberAt(const std::string& path, std::uint64_t at) {
-    std::ifstream in(path, std::ios::binary);
-    std::uint64_t line = 1;
-    char buffer[65536];
-    while (at > 0 && in.read(buffer, static_cast<std::streamsize>(std::min<std::uint64_t>(at, sizeof buffer)))) {
-        line += static_cast<std::uint64_t>(std::count(buffer, buffer + in.gcount(), '\n'));
-        at -= static_cast<std::uint64_t>(in.gcount());
-    }
-    return line;
 }
 
 // What a stream remembers of the times of the lines read so far (see FeatureStream),
@@ -116,13 +102,15 @@ bool DataReader::ReadGeneralLine(FeatureStream& stream, std::string& filename, i
     stream.lastLineAt = at;
 
     featureline::LineStatus status = featureline::ReadFeatureLine(line, before, t, v);
-    if (status != featureline::LineStatus::NoTime && !IsTimeStamp(t)) {
+    if ((status == featureline::LineStatus::Ok || status == featureline::LineStatus::BadColumns) && !IsTimeStamp(t)) {
         // No recording has such a time: a problem value on its line, at the nearest time
         // one can have, so that the sums of the block arithmetic stay in range.
         t = std::clamp<time_t>(t, 0, kLatestTimeStamp);
         status = featureline::LineStatus::BadColumns;
     }
     switch (status) {
+        case featureline::LineStatus::Glued:
+            RefuseGluedNumber(filename, at, line, before);
         case featureline::LineStatus::NoTime:
             // A line of text, often a header or a note pasted in: say where it stands.
             analyzeLog.error("Found an empty line! Line " + std::to_string(LineNumberAt(filename, at)) +

@@ -41,15 +41,18 @@ bool ReadRange(std::ifstream& in, std::streamoff at, std::streamoff n, std::stri
 // silently, any other line counts in `passed`. Every byte is looked at a bounded
 // number of times, however long its line: a file that ends in megabytes without a
 // line feed (padded after a crash) costs time in proportion to them.
-bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int before, time_t first, time_t& end,
-             PassedOver& passed) {
+bool FindEnd(const std::string& path, std::ifstream& in, std::streamoff from, std::streamoff size, int before,
+             time_t first, time_t& end, PassedOver& passed) {
     constexpr std::streamoff kChunk = 64 * 1024;
-    auto isEnd = [&](std::string_view line) {
+    // The line of the file that starts at byte lineStart.
+    auto isEnd = [&](std::string_view line, std::streamoff lineStart) {
         if (IsBlank(line)) return false;
         time_t t;
         double value;
-        if (featureline::ReadFeatureLine(line, before, t, value) == featureline::LineStatus::Ok && IsTimeStamp(t) &&
-            t > first) {
+        const featureline::LineStatus status = featureline::ReadFeatureLine(line, before, t, value);
+        if (status == featureline::LineStatus::Glued)
+            RefuseGluedNumber(path, static_cast<std::uint64_t>(lineStart), line, before);
+        if (status == featureline::LineStatus::Ok && IsTimeStamp(t) && t > first) {
             end = t;
             return true;
         }
@@ -77,17 +80,35 @@ bool FindEnd(std::ifstream& in, std::streamoff from, std::streamoff size, int be
             const std::streamoff lineStart = pos + static_cast<std::streamoff>(nl) + 1;
             const std::optional<std::string_view> line = lineFrom(lineStart);
             if (!line) return false;
-            if (isEnd(*line)) return true;
+            if (isEnd(*line, lineStart)) return true;
             lineEnd = lineStart - 1;
             searchEnd = nl;
         }
     }
     if (lineEnd <= from) return false;
     const std::optional<std::string_view> line = lineFrom(from);
-    return line && isEnd(*line);
+    return line && isEnd(*line, from);
 }
 
 }  // namespace
+
+std::uint64_t LineNumberAt(const std::string& path, std::uint64_t at) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t line = 1;
+    char buffer[65536];
+    while (at > 0 && in.read(buffer, static_cast<std::streamsize>(std::min<std::uint64_t>(at, sizeof buffer)))) {
+        line += static_cast<std::uint64_t>(std::count(buffer, buffer + in.gcount(), '\n'));
+        at -= static_cast<std::uint64_t>(in.gcount());
+    }
+    return line;
+}
+
+void RefuseGluedNumber(const std::string& path, std::uint64_t lineStart, std::string_view line, int before) {
+    analyzeLog.error("Feature file " + path + ", line " + std::to_string(LineNumberAt(path, lineStart)) + ": \"" +
+                     std::string(featureline::GluedNumber(line, before)) +
+                     "\" is not a number (numbers are written with a decimal point \".\" and end at a blank, a tab "
+                     "or the line end)!");
+}
 
 FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSource(source) {
     const vec<Feature>& featureSet = project.dataSources[source].featureSet;
@@ -130,7 +151,7 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         // would find no data in it, or only its first sample.
         time_t last = 0;
         PassedOver passed;
-        const bool found = FindEnd(in, secondLine, size, before, first, last, passed);
+        const bool found = FindEnd(path, in, secondLine, size, before, first, last, passed);
         if (passed.lines > 0)
             analyzeLog.warning("File " + path + " ends with " +
                                (passed.lines == 1 ? std::string("a line that is not a complete sample")

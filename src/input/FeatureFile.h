@@ -3,8 +3,10 @@
 // its first feature.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "base/Period.h"
 #include "base/helpers/svector.h"
@@ -14,6 +16,15 @@ struct FeatureFile {
     TimePeriod period;           // first and last time stamp of the first feature's file
     time_t sampleDistance = 0;
 };
+
+// The number of the line of a file that starts at byte `at`, counted from 1; only for
+// a message, so the file is read again up to there.
+std::uint64_t LineNumberAt(const std::string& path, std::uint64_t at);
+
+// Ends the run for a line of a feature file in which a number runs on into text
+// (featureline::LineStatus::Glued): the line starts at byte lineStart of the file.
+[[noreturn]] void RefuseGluedNumber(const std::string& path, std::uint64_t lineStart, std::string_view line,
+                                    int before);
 
 class FeatureFiles {
 public:

@@ -342,6 +342,13 @@ TEST_F(DataReaderTest, FaultsInTheFilesEndTheRun) {
          "The setting \"maximumBlockLength\" in project.xml gives 19 seconds, shorter than two sample distances of the "
          "file {r0f0}, whose samples lie 10 seconds apart: it must be at least 20 seconds!",
          19},
+        // A number runs on into text, the value or the time stamp.
+        {{"1000 0\n1010 1\n1020 2\n1030 3\n", "1000 0\n\n1010 1,5\n1020 2\n1030 3\n"},
+         "Feature file {r0f1}, line 3: \"1,5\" is not a number (numbers are written with a decimal point \".\" and "
+         "end at a blank, a tab or the line end)!"},
+        {{"1000 0\n1010.5 1\n1020 2\n1030 3\n", "1000 0\n1010 1\n1020 2\n1030 3\n"},
+         "Feature file {r0f0}, line 2: \"1010.5\" is not a number (numbers are written with a decimal point \".\" and "
+         "end at a blank, a tab or the line end)!"},
     };
     for (const Case& c : cases) {
         DataSourceInProject source(0.0, 100.0, Features(2), c.maximumBlockLength);

@@ -58,6 +58,8 @@ const std::string kEntityRefused =
     "; is not read: write the text it stands for in its place (values read only the entities &amp;, &lt;, &gt;, "
     "&quot; and &apos; and character references such as &#233;)!";
 const std::string kHeartRate = DemoCopy::Shown("features/ecg/pat1/rec02.hr");
+const std::string kFeatureNumberForm =
+    " is not a number (numbers are written with a decimal point \".\" and end at a blank, a tab or the line end)!";
 const std::string kLastHeartRate = DemoCopy::Shown("features/ecg/pat1/rec03.hr");
 
 // The text with its one occurrence of `from` replaced.
@@ -279,6 +281,14 @@ const Mistake kMistakes[] = {
      Warning("Found a problem in file " + kHeartRate + "!") +
          Warning("There is a problem for time 1262397660 in file " + kHeartRate +
                  " (line \"1262397660\tn/a\", time=1262397660, lastTime=1262397600)")},
+    // A number of a feature file ends at a blank, a tab or the line end: the lenient
+    // reading took "71,2631" as 71. What stands after the value and a tab is not read.
+    {"a decimal comma in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t71.2631\n",
+     "\n1262397660\t71,2631\n", 1, Error("Feature file " + kHeartRate + ", line 122: \"71,2631\"" + kFeatureNumberForm)},
+    {"a unit behind the last value of a feature file", "features/ecg/pat1/rec03.hr", "1262562600\t68.3631\n",
+     "1262562600\t68.3631bpm\n", 1, Error("Feature file " + kLastHeartRate + ", line 1431: \"68.3631bpm\"" + kFeatureNumberForm)},
+    {"a column after the value in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t71.2631\n",
+     "\n1262397660\t71.2631\tchecked 1,5\n", 0, "", true},
     {"a header line in a feature file", "features/ecg/pat1/rec02.hr", "1262390400\t", "time\thr\n1262390400\t", 0,
      Warning("It was not possible to read enough information of file " + kHeartRate + "!")},
     {"a sample distance of 0 in a feature file", "features/ecg/pat1/rec02.hr", "\n1262390460\t", "\n1262390400\t", 1,

@@ -125,21 +125,48 @@ inline bool ReadDecimal(const char*& p, const char* end, double& out) {
 }
 
 enum class LineStatus {
-    Ok,         // time and value read
-    NoTime,     // the line does not start with a readable time stamp
-    BadColumns  // a column before the value, or the value, could not be read
+    Ok,          // time and value read
+    NoTime,      // the line does not start with a readable time stamp
+    BadColumns,  // a column before the value, or the value, could not be read
+    Glued        // one of them runs on into text ("0,9508", "1.5abc", "1262304000.5")
 };
+
+// A number of a line ends at white space or at the line's end: what stands right
+// behind it would otherwise be dropped unseen (a decimal comma reads as the whole
+// part alone).
+inline bool EndsNumber(const char* p, const char* end) { return p == end || IsSpace(*p); }
 
 // Reads the time stamp, passes over `before` numbers and reads the value.
 [[gnu::always_inline]] inline LineStatus ReadFeatureLine(std::string_view line, int before, time_t& time, double& value) {
     const char* p = line.data();
     const char* const end = p + line.size();
     if (!ReadWholeNumber(p, end, time)) return LineStatus::NoTime;
+    if (!EndsNumber(p, end)) return LineStatus::Glued;
     double ignored;
-    for (int i = 0; i < before; ++i)
+    for (int i = 0; i < before; ++i) {
         if (!ReadDecimal(p, end, ignored)) return LineStatus::BadColumns;
+        if (!EndsNumber(p, end)) return LineStatus::Glued;
+    }
     if (!ReadDecimal(p, end, value)) return LineStatus::BadColumns;
+    if (!EndsNumber(p, end)) return LineStatus::Glued;
     return LineStatus::Ok;
+}
+
+// For a line ReadFeatureLine finds Glued: the number that runs on, with the text
+// behind it up to the next white space, as written.
+inline std::string_view GluedNumber(std::string_view line, int before) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (int i = 0; i <= before + 1; ++i) {
+        const char* const start = SkipSpace(p, end);
+        time_t time;
+        double number;
+        if (!(i == 0 ? ReadWholeNumber(p, end, time) : ReadDecimal(p, end, number))) break;
+        if (EndsNumber(p, end)) continue;
+        while (p != end && !IsSpace(*p)) ++p;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
+    }
+    return std::string_view();
 }
 
 // Whether the eight characters loaded into a little-endian word are all digits:

@@ -51,6 +51,35 @@ TEST(FeatureLine, ReadsExactlyWhatTheStreamExtractionReads) {
     }
 }
 
+// A number ends at white space or the line end; what follows a value after a blank
+// or a tab is not looked at.
+TEST(FeatureLine, ANumberRunningOnIntoTextIsToldWithTheTextAsWritten) {
+    struct Case {
+        const char* line;
+        int before;
+        LineStatus status;
+        const char* shown;  // GluedNumber
+    };
+    const Case cases[] = {
+        {"1262304000 0,9508", 0, LineStatus::Glued, "0,9508"},
+        {"1262304000\t1.5abc\tmore", 0, LineStatus::Glued, "1.5abc"},
+        {"1262304000.5 7", 0, LineStatus::Glued, "1262304000.5"},
+        {"1262304000 1,5 7", 1, LineStatus::Glued, "1,5"},
+        {"1262304000 2 7;", 1, LineStatus::Glued, "7;"},
+        {"1262304000 7 1,5 text", 0, LineStatus::Ok, ""},
+        {"1262304000 7\r", 0, LineStatus::Ok, ""},
+        {"1262304000 abc", 0, LineStatus::BadColumns, ""},
+    };
+    for (const Case& c : cases) {
+        time_t time;
+        double value;
+        EXPECT_EQ(static_cast<int>(featureline::ReadFeatureLine(c.line, c.before, time, value)),
+                  static_cast<int>(c.status))
+            << c.line;
+        EXPECT_EQ(featureline::GluedNumber(c.line, c.before), c.shown) << c.line;
+    }
+}
+
 // The one-pass reading of the common line must agree with the general reading of
 // the same line wherever it takes the line, and take the lines that make up nearly
 // every file.

@@ -22,6 +22,7 @@ const char* Name(LineStatus s) {
         case LineStatus::Ok: return "read";
         case LineStatus::NoTime: return "no time";
         case LineStatus::BadColumns: return "bad columns";
+        case LineStatus::Glued: return "a number runs on into text";
     }
     return "?";
 }
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineStatus slow = StreamReading(line, before, streamTime, streamValue);
     bool same = fast == slow;
     if (same && fast != LineStatus::NoTime) same = fastTime == streamTime;
+    // The text that runs on is what the refusal shows: it starts with a number.
+    if (same && fast == LineStatus::Glued) same = !featureline::GluedNumber(line, before).empty();
     if (same && fast == LineStatus::Ok)
         same = std::memcmp(&fastValue, &streamValue, sizeof fastValue) == 0 ||
                (std::isnan(fastValue) && std::isnan(streamValue));
