@@ -31,7 +31,25 @@ TextLines::TextLines(const std::string& path, std::string kind)
 bool TextLines::NextLine() {
     ++m_lineNumber;
     m_pos = 0;
-    if (!m_file.is_open() || !std::getline(m_file, m_line)) {
+    m_line.clear();
+    if (!m_file.is_open()) return false;
+    // In pieces, so that the bound holds before more than a piece beyond it is read.
+    char piece[64 * 1024];
+    bool read = false;
+    for (;;) {
+        m_file.getline(piece, sizeof piece);
+        const std::streamsize extracted = m_file.gcount();
+        read = read || extracted > 0;
+        // Without a fault or the file's end the line feed ended the line, and counts.
+        const bool lineFeed = !m_file.fail() && !m_file.eof();
+        m_line.append(piece, static_cast<std::size_t>(lineFeed ? extracted - 1 : extracted));
+        if (m_line.size() > kLongestTextLine)
+            Refuse("the line is longer than " + std::to_string(kLongestTextLine) + " bytes, longer than any valid line");
+        const bool pieceFull = m_file.fail() && !m_file.bad() && !m_file.eof() && extracted == sizeof piece - 1;
+        if (!pieceFull) break;
+        m_file.clear();
+    }
+    if (!read || m_file.bad()) {
         m_line.clear();
         return false;
     }

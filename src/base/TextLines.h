@@ -3,8 +3,9 @@
 // are all read through this reader, so that they agree on what they accept and
 // refuse a token with the same kind of message: a byte order mark at the start of
 // the file is passed over, a carriage return before a line end is dropped, tokens
-// are separated by blanks, tabs and the other white space within a line, and every
-// refusal names the file and the line.
+// are separated by blanks, tabs and the other white space within a line, a line
+// longer than kLongestTextLine bytes ends the run as soon as that many are read, and
+// every refusal names the file and the line.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,12 @@ std::string_view NextToken(std::string_view line, std::size_t& pos);
 // back to the same value.
 std::string NumberText(double value);
 
+// Well above every line a valid file holds: a line of the alarms file lists every
+// crossing of a feature and threshold, some ten thousand for a month of data. A
+// device or a file without line breaks given by mistake is refused at this length
+// instead of being read into memory up to its end, if it has one.
+constexpr std::size_t kLongestTextLine = std::size_t{64} << 20;
+
 class TextLines {
 public:
     // kind names the file in messages, as in "Periods file" or "File".
@@ -30,7 +37,8 @@ public:
 
     // Moves on to the next line. False beyond the last line, or when the file could
     // not be read (ReadFailed tells): the line then reads empty, and its number
-    // still counts on, so that a line a file lacks can be named.
+    // still counts on, so that a line a file lacks can be named. A line longer than
+    // kLongestTextLine ends the run.
     bool NextLine();
     bool ReadFailed() const { return m_file.bad(); }
     std::string_view Line() const { return m_line; }

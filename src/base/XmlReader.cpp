@@ -65,7 +65,7 @@ Reader::Reader(const std::string& fileName) : m_fileName(fileName) {
     xmlResetLastError();
 }
 
-Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_text(text) {
+Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_checked(true), m_text(text) {
     m_cReader =
         xmlReaderForMemory(m_text.data(), static_cast<int>(m_text.size()), nullptr, nullptr, kParserOptions);
     m_reader = Wrapped(m_cReader);
@@ -98,8 +98,114 @@ auto Reader::Checked(Call call) -> decltype(call()) {
     }
 }
 
+void CheckBounds(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return;
+    enum class In { Text, Opening, Tag, Comment, Instruction, CData, Declaration };
+    In state = In::Text;
+    std::string opening;        // what follows a '<' until it tells which markup it opens
+    char quote = 0;             // the quote an attribute value or a declaration stands in
+    int brackets = 0;           // '[' of a declaration's internal subset not yet closed
+    char before = 0, before2 = 0;  // the two characters before the current one
+    long line = 1;
+    int pieces = 0;
+    std::size_t text = 0, run = 0;  // bytes of text between the two tags, and of the current text
+    auto refuse = [&](const std::string& what) {
+        throw NotWellFormed(fileName + " is refused at line " + std::to_string(line) + ": more than " + what +
+                            " stand between two tags, more than any value holds");
+    };
+    auto piece = [&] {
+        if (++pieces > kMostPieces)
+            refuse(std::to_string(kMostPieces) + " pieces of text, comments and processing instructions");
+    };
+    auto textByte = [&] {
+        if (++text > kLongestText) refuse(std::to_string(kLongestText) + " bytes of text");
+    };
+    auto tag = [&] {
+        pieces = 0;
+        text = 0;
+        state = In::Text;
+    };
+    // Whether c stands in a quoted text (an attribute value, a literal of a
+    // declaration) or opens or closes one.
+    auto quoted = [&](char c) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+            return true;
+        }
+        if (c != '"' && c != '\'') return false;
+        quote = c;
+        return true;
+    };
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            const char c = chunk[i];
+            line += c == '\n';
+            switch (state) {
+                case In::Text:
+                    if (c == '<') {
+                        if (run > 0) piece();
+                        run = 0;
+                        opening.clear();
+                        state = In::Opening;
+                    } else {
+                        ++run;
+                        textByte();
+                    }
+                    break;
+                case In::Opening:
+                    opening += c;
+                    if (opening == "!--" || opening == "?" || opening == "![CDATA[") {
+                        piece();
+                        state = opening == "?" ? In::Instruction : opening == "!--" ? In::Comment : In::CData;
+                    } else if (opening[0] != '!') {
+                        quote = 0;
+                        state = In::Tag;
+                    } else if (!std::string_view("!--").starts_with(opening) &&
+                               !std::string_view("![CDATA[").starts_with(opening)) {
+                        quote = 0;
+                        brackets = 0;
+                        state = In::Declaration;
+                    }
+                    break;
+                case In::Tag:
+                    if (!quoted(c) && c == '>') tag();
+                    break;
+                case In::Comment:
+                    if (c == '>' && before == '-' && before2 == '-') state = In::Text;
+                    break;
+                case In::Instruction:
+                    if (c == '>' && before == '?') state = In::Text;
+                    break;
+                case In::CData:
+                    if (c == '>' && before == ']' && before2 == ']')
+                        state = In::Text;
+                    else
+                        textByte();
+                    break;
+                case In::Declaration:
+                    if (quoted(c)) break;
+                    if (c == '[')
+                        ++brackets;
+                    else if (c == ']')
+                        --brackets;
+                    else if (c == '>' && brackets <= 0)
+                        tag();
+                    break;
+            }
+            before2 = before;
+            before = c;
+        }
+    }
+}
+
 bool Advance(Reader& r) {
     using At = Reader::At;
+    if (!r.m_checked) {
+        CheckBounds(r.m_fileName);
+        r.m_checked = true;
+    }
     switch (r.m_at) {
         case At::End:
             return false;

@@ -22,6 +22,7 @@
 // ever loaded through it: no external entity and no external DTD.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,12 +35,27 @@ struct _xmlTextReader;
 
 namespace xml {
 
-// A document that is not well-formed: the text names the file, the line where the
-// parser met the fault and the parser's message.
+// A document that is not well-formed, or that holds more between two tags than any
+// value can be (CheckBounds): the text names the file, the line where the reader
+// met the fault and what it is.
 class NotWellFormed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The most that stands between two tags of a file: bytes of text (character data and
+// CDATA sections), and pieces (texts, CDATA sections, comments and processing
+// instructions). The parser refuses a single text, comment or attribute value beyond
+// kLongestText bytes itself, but it parses the pieces of an element ahead and keeps
+// them until the element ends, so a file padded or flooded with them would be read
+// into memory to its end, if it has one.
+constexpr std::size_t kLongestText = 10000000;
+constexpr int kMostPieces = 10000;
+
+// Looks a file through before it is parsed and throws NotWellFormed naming the file
+// and the line where more stands between two tags than the bounds above allow. A
+// file that cannot be read passes: the parser reports it.
+void CheckBounds(const std::string& fileName);
 
 class Reader {
 public:
@@ -87,7 +103,8 @@ private:
     bool OnText() const { return m_at == At::TextBeforeNode || m_at == At::LastText || m_at == At::EmptyElementText; }
 
     std::string m_fileName;
-    std::string m_text;  // the parser reads a document in memory from here
+    bool m_checked = false;  // CheckBounds has passed the file (or it is a document in memory)
+    std::string m_text;      // the parser reads a document in memory from here
     std::unique_ptr<xmlpp::TextReader> m_reader;
     _xmlTextReader* m_cReader = nullptr;  // the libxml2 reader underneath, owned by m_reader
     At m_at = At::Node;
@@ -99,7 +116,8 @@ private:
 
 // Moves to the next node. Returns false at the end of the document and on every
 // call after it. A document that is not well-formed throws NotWellFormed when the
-// reader meets the fault; a walk never goes on after that.
+// reader meets the fault, and one beyond the bounds above at the first call; a walk
+// never goes on after that.
 bool Advance(Reader& reader);
 
 // Stays when the current node is named `name`, else advances until one is.

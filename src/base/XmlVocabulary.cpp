@@ -11,6 +11,7 @@ void XmlVocabulary::WarnOfUnknownNames(const std::string& fileName) const {
     std::set<std::string> unknownElements;
     std::set<std::string> unknownAttributes;
     try {
+        xml::CheckBounds(fileName);
         const std::unique_ptr<xmlpp::TextReader> opened = xml::OpenTextReader(fileName);
         xmlpp::TextReader& reader = *opened;
         while (reader.read()) {

@@ -29,6 +29,8 @@ struct Mistake {
     bool sameResults = false;
     // The whole file rewritten, before the edit (which an empty `from` leaves out).
     std::string (*rewrite)(const std::string&) = nullptr;
+    // In place of the file: a link to this device.
+    const char* device = nullptr;
 };
 
 void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
@@ -92,6 +94,18 @@ const std::string kNotNegative = ", but it cannot be negative!";
 const std::string kNoneNegative = ", but none can be negative!";
 const std::string kOffline = "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"";
 const std::string kEEGFiles = DemoCopy::Shown("features/eeg/pat1/");
+
+// More between two tags than any value holds: a value split by 10001 comments (10002
+// pieces), and a value of 10000001 bytes split by one comment.
+std::string CommentsInAValue(const std::string& text) {
+    std::string comments;
+    for (int i = 0; i < 10001; ++i) comments += "<!---->";
+    return Replaced(text, "<SOPs>10m", "<SOPs>10m" + comments);
+}
+std::string ALongValue(const std::string& text) {
+    return Replaced(text, "<Subfolder>pat%PatNr%",
+                    "<Subfolder>" + std::string(5000000, 'a') + "<!---->" + std::string(5000001, 'a'));
+}
 
 const Mistake kMistakes[] = {
     // Misspelt names: the warning, then the error of the setting that is now missing.
@@ -172,6 +186,10 @@ const Mistake kMistakes[] = {
      "\xEF\xBB\xBF" "1262338200\t1262338290", 0, ""},
     {"commas in a periods file", "info/pat1.seizures", "1262376900\t1262376960", "1262376900,1262376960", 1,
      Error("Periods file " + kSeizures + ", line 2, the start of period 2: \"1262376900,1262376960\"" + kNotWhole)},
+    {"a periods file that never ends", "info/pat1.seizures", "", "", 1,
+     Error("Periods file " + kSeizures + ", line 1: the line is longer than 67108864 bytes, longer than any valid "
+           "line!"),
+     false, nullptr, "/dev/zero"},
     {"a comment line in a periods file", "info/pat1.seizures", "1262338200\t1262338290",
      "# onset\tend\n1262338200\t1262338290", 1,
      Error("Periods file " + kSeizures + ", line 1, the start of period 1: \"#\"" + kNotWhole)},
@@ -208,6 +226,16 @@ const Mistake kMistakes[] = {
     // The heart-rate files are all the files the pattern finds, with an extension or without.
     {"an empty-element tag in a feature", "features.xml", "<FileExtension>.hr</FileExtension>",
      "<FileExtension/>", 0, "", true},
+    // More between two tags than any value holds, as in a padded or endless file.
+    {"a value split by more comments than any value holds", "project.xml", "", "", 1,
+     Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
+           " is refused at line 7: more than 10000 pieces of text, comments and processing instructions stand "
+           "between two tags, more than any value holds"),
+     false, CommentsInAValue},
+    {"a value longer than any value", "patients.xml", "", "", 1,
+     Error("Patients config file " + kPatients + " is refused at line 4: more than 10000000 bytes of text stand "
+           "between two tags, more than any value holds"),
+     false, ALongValue},
     // Settings the type needs.
     {"offline without timeBeforeSeizure", "project.xml", "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"",
      "type=\"OfflineOptimizing\"", 1,
@@ -554,6 +582,10 @@ class MistypedInput : public ::testing::TestWithParam<Mistake> {};
 TEST_P(MistypedInput, EndsWithItsMessage) {
     const Mistake& m = GetParam();
     DemoCopy demo;
+    if (m.device != nullptr) {
+        fs::remove(demo.File(m.file));
+        fs::create_symlink(m.device, demo.File(m.file));
+    }
     if (m.rewrite != nullptr) demo.Rewrite(m.file, m.rewrite);
     if (!m.from.empty()) demo.Edit(m.file, m.from, m.to);
     const ChildResult r = demo.Run();
