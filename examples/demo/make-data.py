@@ -30,8 +30,8 @@ SEIZURES = [
 BURSTS = [5 * 3600, DAY + 2 * 3600 + 600, DAY + 19 * 3600, 2 * DAY + 9 * 3600 + 1800]  # no seizure follows
 
 FEATURES = {  # name: (folder, extension, baseline, circadian swing, noise, pre-ictal rise, burst, columns before)
-    "energy": ("eeg", ".eng", 1.0, 0.15, 0.08, 1.9, 1.3, ""),
-    "variance": ("eeg", ".var", 0.8, 0.05, 0.05, 1.2, 0.0, "0.5\t"),
+    "energy": ("eeg", ".eng.txt", 1.0, 0.15, 0.08, 1.9, 1.3, ""),
+    "variance": ("eeg", ".var.txt", 0.8, 0.05, 0.05, 1.2, 0.0, "0.5\t"),
     "hr": ("ecg", ".hr", 68.0, 5.0, 2.0, 30.0, 18.0, ""),
 }
 

@@ -175,6 +175,9 @@ const Mistake kMistakes[] = {
      Error("No valid period found! The include periods of the patient less its exclude periods leave no time to "
            "analyse: in " + kPatients + ", <IncludePeriods> holds <Periods format=\"timeStamps\"> with 1 period; "
            "<ExcludePeriods> holds <Periods format=\"timeStamps\"> with 1 period.")},
+    // Every documented option runs on the demo: its feature extensions differ before their last ".".
+    {"the smoothed series written to files", "project.xml", "name=\"writeToFile\">false", "name=\"writeToFile\">true",
+     0, ""},
     {"window length misspelt", "project.xml", "name=\"windowLength\"", "name=\"windowlength\"", 1,
      Warning("Unrecognised Paramter \"windowlength\" for MedianSmoother! The accepted names are \"windowLength\" "
              "and \"writeToFile\".") +
@@ -324,7 +327,7 @@ const Mistake kMistakes[] = {
            " seems to be wrong - please have a look at the file format!")},
     {"no feature file matches", "patients.xml", ">rec*%FeatureFileExtension%<", ">rec9*%FeatureFileExtension%<", 1,
      Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
-           "them: the pattern \"rec9*.eng\" finds 0 files in the folder examples/demo/features/eeg/pat1/.")},
+           "them: the pattern \"rec9*.eng.txt\" finds 0 files in the folder examples/demo/features/eeg/pat1/.")},
     {"no feature files given", "patients.xml",
      "    <FeatureFiles type=\"wildcard\">rec*%FeatureFileExtension%</FeatureFiles>\n", "", 1,
      Error("No data was found for the specified periods! The data source \"Scalp EEG\" (type \"EEG\") has no data in "
@@ -411,7 +414,7 @@ const Mistake kMistakes[] = {
     {"a block length of one sample distance", "project.xml", "maximumBlockLength=\"1h\"",
      "maximumBlockLength=\"1m\"", 1,
      Error("The setting \"maximumBlockLength\" in project.xml gives 60 seconds, shorter than two sample distances of "
-           "the file " + kEEGFiles + "rec01.eng, whose samples lie 60 seconds apart: it must be at least 120 "
+           "the file " + kEEGFiles + "rec01.eng.txt, whose samples lie 60 seconds apart: it must be at least 120 "
            "seconds!")},
 
     // Required and unknown names.

@@ -474,9 +474,9 @@ TEST(ExampleProject, ReadsCleanly) {
     EXPECT_EQ(p.m_patient.subfolder, "pat1/");
     EXPECT_EQ(p.m_patient.resultsSubfolder, "pat1/");
     const std::string eeg = "examples/demo/features/eeg/pat1/", ecg = "examples/demo/features/ecg/pat1/";
-    const Files expected = {{{eeg + "rec01.eng", eeg + "rec01.var"},
-                             {eeg + "rec02.eng", eeg + "rec02.var"},
-                             {eeg + "rec03.eng", eeg + "rec03.var"}},
+    const Files expected = {{{eeg + "rec01.eng.txt", eeg + "rec01.var.txt"},
+                             {eeg + "rec02.eng.txt", eeg + "rec02.var.txt"},
+                             {eeg + "rec03.eng.txt", eeg + "rec03.var.txt"}},
                             {{ecg + "rec01.hr"}, {ecg + "rec02.hr"}, {ecg + "rec03.hr"}}};
     EXPECT_EQ(p.m_featureFiles, expected);
     EXPECT_EQ(ToPairs(p.m_patient.realSeizures), (PeriodPairs{{1262338200, 1262338290},
