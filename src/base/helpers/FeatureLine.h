@@ -16,7 +16,8 @@
 
 namespace featureline {
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+// The white space of the classic locale: a blank, and '\t' '\n' '\v' '\f' '\r', which follow each other.
+inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digit runs shorter than this are read directly; they cannot overflow a long long.
