@@ -74,5 +74,9 @@ std::string TextLines::Where() const { return m_kind + " " + m_path + ", line " 
 void TextLines::Refuse(const std::string& what) const { analyzeLog.error(Where() + ": " + what + "!"); }
 
 void TextLines::RefuseToken(std::string_view token, const std::string& what) const {
-    Refuse("\"" + std::string(token) + "\" is not " + what);
+    // Appended: g++ 12 at -O3 warns falsely of an overlapping copy for a literal
+    // plus a string temporary.
+    std::string shown = "\"";
+    shown += std::string(token) + "\" is not " + what;
+    Refuse(shown);
 }

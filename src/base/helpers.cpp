@@ -68,7 +68,8 @@ WholeNumber ParseTimeStamp(std::string_view text, time_t& value, time_t latest) 
 }
 
 std::string RefusedTimeStamp(std::string_view text, WholeNumber fault, time_t latest) {
-    const std::string shown = "\"" + std::string(text) + "\"";
+    std::string shown = "\"";  // apart: see TwoDigits
+    shown += std::string(text) + "\"";
     if (fault == WholeNumber::NotANumber)
         return shown + " is not a whole number of seconds: a time stamp is written as digits with an optional sign "
                        "and nothing else";
@@ -446,7 +447,12 @@ int DaysInMonth(int month, int year) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+    // Appended rather than added to the temporary: g++ 12 at -O3 warns falsely of an
+    // overlapping copy for a literal plus a string temporary.
+    std::string digits = value < 10 ? "0" : "";
+    return digits += std::to_string(value);
+}
 
 }  // namespace
 

@@ -61,7 +61,10 @@ TEST_F(Vigilance, ReadsOnePeriodPerLineAsWrittenAndEchoesEach) {
         const auto [periods, out] = Read(c.text);
         EXPECT_EQ(ToPairs(periods), c.periods) << c.what;
         std::string echo = "Sleeptimes in " + file + ": \n";
-        for (const auto& [start, end] : c.periods) echo += "(" + std::to_string(start) + "," + std::to_string(end) + ")\n";
+        for (const auto& [start, end] : c.periods) {
+            echo += "(";  // apart: g++ 12 at -O3 warns falsely of a literal before a string temporary
+            echo += std::to_string(start) + "," + std::to_string(end) + ")\n";
+        }
         EXPECT_EQ(out, echo) << c.what;
     }
 }
