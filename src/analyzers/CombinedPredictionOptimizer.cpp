@@ -48,7 +48,7 @@ void CombinedPredictionOptimizer<S, P>::ReadCombinationWindowLength(const Predic
         analyzeLog.log("Using the value of SOP for the length of the combination window.");
     } else {
         // Read once before, right after "project.xml", where a value that cannot be meant ends the run.
-        m_combinationWindowLength = ReadCombinationDuration(parameter, "project.xml");
+        m_combinationWindowLength = ReadCombinationDuration(parameter, project.projectFile);
         analyzeLog.log("Using a length for the combination window of " + ToString(m_combinationWindowLength));
     }
 }
@@ -56,7 +56,7 @@ void CombinedPredictionOptimizer<S, P>::ReadCombinationWindowLength(const Predic
 template <class S, class P>
 void CombinedPredictionOptimizer<S, P>::ReadMinCombinationDistance(const PredictionParameter& parameter) {
     if (parameter.name != kMinCombinationDistance) return;
-    m_minCombinationDistance = ReadCombinationDuration(parameter, "project.xml");
+    m_minCombinationDistance = ReadCombinationDuration(parameter, project.projectFile);
     analyzeLog.log("Using a minimum combination distance of " + ToString(m_minCombinationDistance));
 }
 

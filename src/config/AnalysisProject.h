@@ -56,6 +56,9 @@ public:
     time_t timeBeforeSeizure = 0;
     time_t timeAfterSeizure = 0;
     vec<PredictionParameter> predictionParameters;
+    // The path of "project.xml" as the run was given it, for the messages of the
+    // settings that are checked only once data or results are at hand.
+    std::string projectFile = "project.xml";
 };
 
 extern AnalysisProject project;

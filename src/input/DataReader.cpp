@@ -304,7 +304,7 @@ DataReader::BlockRead DataReader::ReadBlock() {
         // sample at or after its start plus the maximum block length: shorter than two
         // sample distances, blocks would find hardly any crossing.
         if (project.maximumBlockLength < 2 * sampleDistance)
-            analyzeLog.error("The setting \"maximumBlockLength\" in project.xml gives " +
+            analyzeLog.error("The setting \"maximumBlockLength\" in " + project.projectFile + " gives " +
                              std::to_string(project.maximumBlockLength) +
                              " seconds, shorter than two sample distances of the file " + recording.filenames[0] +
                              ", whose samples lie " + std::to_string(sampleDistance) +

@@ -448,6 +448,7 @@ bool AdvanceToFirstNode(xml::Reader& reader, const std::string& file) {
 void AnalysisFramework::Start(std::string projectPath) try {
     m_sProjectPath = projectPath;
     const std::string projectFile = projectPath + "/project.xml";
+    project.projectFile = projectFile;
     const std::string featuresFile = projectPath + "/features.xml";
     {
         Activity reading("reading " + projectFile);

@@ -413,7 +413,7 @@ const Mistake kMistakes[] = {
     // Blocks too short to hold crossings, found when the first recording is read.
     {"a block length of one sample distance", "project.xml", "maximumBlockLength=\"1h\"",
      "maximumBlockLength=\"1m\"", 1,
-     Error("The setting \"maximumBlockLength\" in project.xml gives 60 seconds, shorter than two sample distances of "
+     Error("The setting \"maximumBlockLength\" in " + kProject + " gives 60 seconds, shorter than two sample distances of "
            "the file " + kEEGFiles + "rec01.eng.txt, whose samples lie 60 seconds apart: it must be at least 120 "
            "seconds!")},
 
