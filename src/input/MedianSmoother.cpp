@@ -317,6 +317,14 @@ void ContinueWindow(Window& window, const vec<double>& values, const vec<double>
     window.clear();
 }
 
+// Closed before it is freed, so that a file the disk could not take is reported as its
+// kind asks; the destructor alone would remove it without a word.
+void CloseAndFree(OutputFile*& file) {
+    if (file != nullptr) file->Close();
+    delete file;
+    file = nullptr;
+}
+
 }  // namespace
 
 void MedianSmoother::AllowRankedWindows(bool allow) { g_rankedWindowsAllowed = allow; }
@@ -333,11 +341,7 @@ MedianSmoother::~MedianSmoother() {
 }
 
 void MedianSmoother::CloseFiles() {
-    for (OutputFile*& f : m_files) {
-        if (f != nullptr) f->Close();
-        delete f;
-        f = nullptr;
-    }
+    for (OutputFile*& f : m_files) CloseAndFree(f);
     m_files.clear();
     m_currentFilenames.clear();
 }
@@ -413,10 +417,7 @@ bool MedianSmoother::ProcessDataBlock(Patient, DataBlock& currentDataBlock, Data
 
 void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBaseDir) {
     const std::size_t columns = db.data.size();
-    for (std::size_t f = columns; f < m_files.size(); ++f) {
-        if (m_files[f] != nullptr) m_files[f]->Close();
-        delete m_files[f];
-    }
+    for (std::size_t f = columns; f < m_files.size(); ++f) CloseAndFree(m_files[f]);
     m_files.resize(columns, nullptr);
     m_currentFilenames.resize(columns);
 
@@ -441,8 +442,7 @@ void MedianSmoother::WriteDataBlockToFiles(DataBlock& db, std::string outputBase
     std::string& text = m_text;
     for (std::uint32_t f = 0; f < columns; ++f) {
         if (fileNames[f] != m_currentFilenames[f]) {
-            if (m_files[f] != nullptr) m_files[f]->Close();
-            delete m_files[f];
+            CloseAndFree(m_files[f]);
             m_files[f] = new OutputFile(fileNames[f], IfNotWritten::Error, false,
                                         "Could not open " + fileNames[f] + " for writing!");
             m_currentFilenames[f] = fileNames[f];
