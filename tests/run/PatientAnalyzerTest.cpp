@@ -411,6 +411,7 @@ TEST_F(DeterminePeriodsToUse, NoTimeLeftEndsTheRun) {
     struct Case {
         std::string containers;
         std::string groups;  // of the message, after "<IncludePeriods> holds "
+        PeriodPairs include = {};  // when given, in place of the include periods read
     };
     const Case cases[] = {
         {"", "no <Periods> group; <ExcludePeriods> holds no <Periods> group."},
@@ -422,12 +423,15 @@ TEST_F(DeterminePeriodsToUse, NoTimeLeftEndsTheRun) {
                                              Group("timeStrings", Period("01/01/1970/00:15:50", "01/01/1970/00:41:40"))),
          "<Periods format=\"timeStamps\"> with 1 period; <ExcludePeriods> holds <Periods format=\"timeStamps\"> with 1 "
          "period, <Periods format=\"timeStrings\"> with 1 period."},
+        // ends before it starts, which the reading refuses: a negative sum is no time either
+        {"", "no <Periods> group; <ExcludePeriods> holds no <Periods> group.", {{2000, 1000}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.containers);
+        SCOPED_TRACE(c.containers + ShowPeriods(c.include));
         auto r = RunInChild([&] {
             SteppedPatient p;
             ReadPatient(p, PatientsXml(c.containers, " 12 "));  // sets the log prefix
+            if (!c.include.empty()) p.m_patient.includePeriods = ToPeriods(c.include);
             p.DeterminePeriodsToUse();
         });
         ExpectError(r, noTime + c.groups);
