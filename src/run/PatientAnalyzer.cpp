@@ -110,7 +110,9 @@ void PatientAnalyzer::RejectWhatNoPatientCanMean(const std::string& patientsFile
                                    number, patientsFile);
                 featureFilesGiven = true;
             } else if (IsPeriodsContainer(name)) {
-                container = name;
+                // Inside a container another one is passed over, as the reading of the
+                // patient does: its <Periods> still belong to the outer one.
+                if (container.empty()) container = name;
             } else if (name == InPatients("Periods") && !container.empty()) {
                 RejectUnknownPeriodsFormat(xml::Attribute(reader, InPatients("Periods", "format")), number,
                                            patientsFile);

@@ -626,6 +626,9 @@ TEST(MistypedInput, ALaterPatientsNamesAreCheckedBeforeAnyDataIsRead) {
         {"format=\"timeStamps\"", "format=\"timestamps\"",
          "The <Periods> format \"timestamps\" of the patient \"2\" in {patients} is none of the accepted ones: "
          "\"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!"},
+        {"<Periods format=\"timeStamps\">", "<ExcludePeriods></ExcludePeriods><Periods format=\"timestamps\">",
+         "The <Periods> format \"timestamps\" of the patient \"2\" in {patients} is none of the accepted ones: "
+         "\"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!"},
         {"type=\"wildcard\"", "type=\"Wildcard\"",
          "The <FeatureFiles> type \"Wildcard\" of the patient \"2\" in {patients} is none of the accepted ones: "
          "\"wildcard\" for a file-name pattern, \"list\" (or no type) for a list of file names!"},
