@@ -76,10 +76,7 @@ double sum_scale(const double* x, std::int64_t M, std::int64_t held) {
 // x[first] + ... + x[last], each sample times scale, in this order.
 double window_sum(const double* x, std::int64_t first, std::int64_t last, double scale) {
   double sum = 0.0;
-  if (scale == 1.0)  // nearly always, and twice as fast without the products
-    for (std::int64_t j = first; j <= last; ++j) sum += x[j];
-  else
-    for (std::int64_t j = first; j <= last; ++j) sum += x[j] * scale;
+  for (std::int64_t j = first; j <= last; ++j) sum += x[j] * scale;
   return sum;
 }
 

@@ -176,23 +176,27 @@ TEST_F(FennickTest, WindowIsReturnedOnlyWhenAskedFor) {
 }
 
 TEST_F(FennickTest, TheLongestWindowsGiveNoRowsOrAnAllocationError) {
-  // A window of 2^53, far beyond the samples: no rows, returned at once, w exact.
+  // Windows up to 2^53, far beyond the samples: no rows, returned at once, w exact.
   const Array one_channel = channels(3, {0});
   const Array dims = mexhost::scalar(9007199254740992.0);
   const Array delays = mexhost::row({2.0, 4503599627370496.0});  // (2 - 1) 2^52 + 1 with dims 2
   const Array X = channels(3, {0, 10});
   const Array two = mexhost::row({2, 2});
-  for (const auto& in : {std::vector<const mxArray*>{one_channel.get(), dims.get()},
-                         std::vector<const mxArray*>{X.get(), two.get(), delays.get()}}) {
-    const auto r = call(2, in);
-    ASSERT_TRUE(mextest::returned_cleanly(r));
-    EXPECT_EQ(mxGetM(r.outputs[0].get()), 0u);
+  const struct {
+    std::vector<const mxArray*> in;
+    std::size_t columns;
+    double w;
+  } cases[] = {
+      {{one_channel.get(), dims.get()}, 9007199254740992u, 9007199254740992.0},
+      {{X.get(), two.get(), delays.get()}, 4, 4503599627370497.0},
+  };
+  for (const auto& c : cases) {
+    const auto r = call(2, c.in);
+    ASSERT_TRUE(mextest::returned_cleanly(r)) << c.w;
+    EXPECT_EQ(mxGetM(r.outputs[0].get()), 0u) << c.w;
+    EXPECT_EQ(mxGetN(r.outputs[0].get()), c.columns) << c.w;
+    EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{c.w});
   }
-  auto r = call(2, {one_channel.get(), dims.get()});
-  EXPECT_EQ(mxGetN(r.outputs[0].get()), 9007199254740992u);
-  EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{9007199254740992.0});
-  r = call(2, {X.get(), two.get(), delays.get()});
-  EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{4503599627370497.0});
 
   // Columns beyond 64 bits cannot be counted, let alone created.
   const Array many = channels(3, std::vector<double>(1025, 0));
