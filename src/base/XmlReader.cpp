@@ -250,9 +250,9 @@ bool Advance(Reader& r) {
             continue;
         }
         // Between two tags there is always one text node, as in a file laid out
-        // with line breaks.
-        if (!haveText && r.m_lastWasTag && IsTag(type)) r.m_textLine = r.NodeLine();
+        // with line breaks; one made up stands where the tag behind it begins.
         if (haveText || (r.m_lastWasTag && IsTag(type))) {
+            if (!haveText) r.m_textLine = r.NodeLine();
             r.m_at = At::TextBeforeNode;
             r.m_textValue = text;
             r.m_lastWasTag = false;
