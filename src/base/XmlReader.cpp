@@ -108,18 +108,21 @@ void CheckBounds(const std::string& fileName) {
     int brackets = 0;           // '[' of a declaration's internal subset not yet closed
     char before = 0, before2 = 0;  // the two characters before the current one
     long line = 1;
+    std::size_t markup = 0;  // bytes of the tag, comment, instruction or declaration the scan is in
     int pieces = 0;
     std::size_t text = 0, run = 0;  // bytes of text between the two tags, and of the current text
-    auto refuse = [&](const std::string& what) {
-        throw NotWellFormed(fileName + " is refused at line " + std::to_string(line) + ": more than " + what +
-                            " stand between two tags, more than any value holds");
+    auto refuse = [&](const std::string& why) {
+        throw NotWellFormed(fileName + " is refused at line " + std::to_string(line) + ": " + why);
+    };
+    auto between = [&](const std::string& what) {
+        refuse("more than " + what + " stand between two tags, more than any value holds");
     };
     auto piece = [&] {
         if (++pieces > kMostPieces)
-            refuse(std::to_string(kMostPieces) + " pieces of text, comments and processing instructions");
+            between(std::to_string(kMostPieces) + " pieces of text, comments and processing instructions");
     };
     auto textByte = [&] {
-        if (++text > kLongestText) refuse(std::to_string(kLongestText) + " bytes of text");
+        if (++text > kLongestText) between(std::to_string(kLongestText) + " bytes of text");
     };
     auto tag = [&] {
         pieces = 0;
@@ -141,12 +144,19 @@ void CheckBounds(const std::string& fileName) {
     while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
         for (std::streamsize i = 0; i < in.gcount(); ++i) {
             const char c = chunk[i];
+            // The parser refuses a file at its first NUL without reading on: what follows,
+            // such as the endless bytes of a device, is left to it.
+            if (c == '\0') return;
+            if (state != In::Text && state != In::CData && ++markup > kLongestText)
+                refuse("a tag, comment, processing instruction or declaration runs on for more than " +
+                       std::to_string(kLongestText) + " bytes, more than any holds");
             line += c == '\n';
             switch (state) {
                 case In::Text:
                     if (c == '<') {
                         if (run > 0) piece();
                         run = 0;
+                        markup = 0;
                         opening.clear();
                         state = In::Opening;
                     } else {
@@ -250,9 +260,9 @@ bool Advance(Reader& r) {
             continue;
         }
         // Between two tags there is always one text node, as in a file laid out
-        // with line breaks.
-        if (!haveText && r.m_lastWasTag && IsTag(type)) r.m_textLine = r.NodeLine();
+        // with line breaks; one made up stands where the tag behind it begins.
         if (haveText || (r.m_lastWasTag && IsTag(type))) {
+            if (!haveText) r.m_textLine = r.NodeLine();
             r.m_at = At::TextBeforeNode;
             r.m_textValue = text;
             r.m_lastWasTag = false;

@@ -53,8 +53,10 @@ constexpr std::size_t kLongestText = 10000000;
 constexpr int kMostPieces = 10000;
 
 // Looks a file through before it is parsed and throws NotWellFormed naming the file
-// and the line where more stands between two tags than the bounds above allow. A
-// file that cannot be read passes: the parser reports it.
+// and the line where more stands between two tags than the bounds above allow, or
+// where a tag, comment, instruction or declaration runs on beyond kLongestText bytes.
+// A file that cannot be read passes, and so does the rest of a file from its first
+// NUL: the parser reports both.
 void CheckBounds(const std::string& fileName);
 
 class Reader {

@@ -457,14 +457,17 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 time_t StringToTime(std::string timeStr, const std::string& where) {
-    const std::string said = where.empty() ? "The time \"" + timeStr + "\"" : where + ": the time \"" + timeStr + "\"";
+    // Built only for a message.
+    const auto said = [&] {
+        return where.empty() ? "The time \"" + timeStr + "\"" : where + ": the time \"" + timeStr + "\"";
+    };
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (timeStr.size() != 19 || timeStr[2] != '/' || timeStr[5] != '/' || timeStr[10] != '/' ||
         timeStr[13] != ':' || timeStr[16] != ':' || !ReadTimeField(timeStr, 0, 2, day) ||
         !ReadTimeField(timeStr, 3, 2, month) || !ReadTimeField(timeStr, 6, 4, year) ||
         !ReadTimeField(timeStr, 11, 2, hour) || !ReadTimeField(timeStr, 14, 2, minute) ||
         !ReadTimeField(timeStr, 17, 2, second))
-        analyzeLog.error(said + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!");
+        analyzeLog.error(said() + " should be formatted like \"DD/MM/YYYY/hh:mm:ss\"!");
 
     // The C library would roll a field over into the next one (the 31st of February
     // into March, the month 13 into the next year), so a text written month first or
@@ -481,7 +484,7 @@ time_t StringToTime(std::string timeStr, const std::string& where) {
     else if (second > 59)
         fault = "there is no second " + TwoDigits(second);
     if (!fault.empty())
-        analyzeLog.error(said + " names no real time: " + fault +
+        analyzeLog.error(said() + " names no real time: " + fault +
                          " (DD/MM/YYYY/hh:mm:ss: the day from 01 to the last of its month, the month from 01 to 12, "
                          "the hour from 00 to 23, the minute and the second from 00 to 59)!");
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <optional>
 #include <string_view>
@@ -129,7 +130,7 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         time_t second = 0;
         SkipByteOrderMark(in);
         in >> first;
-        in.ignore(999999, '\n');
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         const std::streamoff secondLine = in.tellg();
         in >> second;
         if (in.fail() || !IsTimeStamp(first) || !IsTimeStamp(second)) {

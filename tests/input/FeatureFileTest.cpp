@@ -55,6 +55,8 @@ TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
         {"blank last line", "1000 1\n1010 2\n1020 3\n   \n", 1000, 1020, 10},
         {"lone carriage return last", "1000 1\n1010 2\n1020 3\n\r", 1000, 1020, 10},
         {"long last line", "1000 1\n1010 2\n1020 3 " + longTail + "\n", 1000, 1020, 10},
+        {"first line longer than a million bytes", "1000 1 " + std::string(1000000, '#') + "\n1010 2\n", 1000, 1010,
+         10},
         {"largest sample distance", "0 1\n14400 2\n28800 3\n", 0, 28800, 14400},
         {"smallest sample distance", "7 1\n8 2\n", 7, 8, 1},
         {"long file", big, 5000, 9000, 20},

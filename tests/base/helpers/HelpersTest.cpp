@@ -246,6 +246,27 @@ TEST(ReadForASetting, WhatIsReadInFullKeepsItsValue) {
     EXPECT_EQ(StringToInt("", setting), 0);
 }
 
+// The readers of a setting's text that the tables of refused texts run, each in a
+// child, which the refusal ends; the NonNegative ones take no value below 0.
+enum class Reads { Number, Duration, Numbers, Durations, Int, Count, NonNegativeDuration, NonNegativeDurations,
+                   NonNegativeNumbers };
+
+ChildResult ReadInChild(Reads reads, const std::string& text, const std::string& setting) {
+    return RunInChild([&] {
+        switch (reads) {
+            case Reads::Number: Interpret(text, setting); break;
+            case Reads::Duration: InterpretTime(text, setting); break;
+            case Reads::Numbers: ReadDoubleVector(text, setting); break;
+            case Reads::Durations: ReadTimeVector(text, setting); break;
+            case Reads::Int: StringToInt(text, setting); break;
+            case Reads::Count: ReadCount(text, setting); break;
+            case Reads::NonNegativeDuration: ReadDuration(text, setting, Negative::Refused); break;
+            case Reads::NonNegativeDurations: ReadDurations(text, setting, Negative::Refused); break;
+            case Reads::NonNegativeNumbers: ReadDoubleVector(text, setting, Negative::Refused); break;
+        }
+    });
+}
+
 // An item whose reading stops before its end, or that holds no number, ends the run
 // with the setting, its text and the item; the lenient readers took these as other
 // values without a word ("14,16" as 14, "1H" as 1 second, "M" as 0).
@@ -259,9 +280,11 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
         "be an expression such as 1h30m or 2*1h";
     const std::string list =
         "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
-    enum Reader { Number, Duration, Numbers, Durations };
+    const std::string integer = ", which is not a whole number from -2147483648 to 2147483647 (digits with an "
+                                "optional sign, such as -300, without a unit";
+    using enum Reads;
     struct Case {
-        Reader reader;
+        Reads reader;
         std::string text;
         std::string problem;  // what follows "The setting S is "<text>""
     };
@@ -289,25 +312,15 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
         {Number, "1e400", ", which is not a number (" + number},
         {Number, "+", ", which is not a number (" + number},
         {Number, "1,5", ", which is read only up to \"1\", \",5\" is left over (" + number},
+        {Int, "5m", integer},
+        {Int, "1.5", integer},
+        {Int, "2147483648", integer},
+        {Int, "-", integer},
+        {Int, "3 4", integer},
     };
-    for (const Case& c : cases) {
-        auto r = RunInChild([&] {
-            switch (c.reader) {
-                case Number: Interpret(c.text, setting); break;
-                case Duration: InterpretTime(c.text, setting); break;
-                case Numbers: ReadDoubleVector(c.text, setting); break;
-                case Durations: ReadTimeVector(c.text, setting); break;
-            }
-        });
-        ExpectError(r, "The setting " + setting + " is \"" + c.text + "\"" + c.problem + ")!", Shown::AloneOnBoth);
-    }
-    for (const std::string text : {"5m", "1.5", "2147483648", "-", "3 4"}) {
-        auto r = RunInChild([&] { StringToInt(text, setting); });
-        ExpectError(r, "The setting " + setting + " is \"" + text +
-                           "\", which is not a whole number from -2147483648 to 2147483647 (digits with an optional "
-                           "sign, such as -300, without a unit)!",
-                    Shown::AloneOnBoth);
-    }
+    for (const Case& c : cases)
+        ExpectError(ReadInChild(c.reader, c.text, setting),
+                    "The setting " + setting + " is \"" + c.text + "\"" + c.problem + ")!", Shown::AloneOnBoth);
 }
 
 // A duration or count that cannot be negative names the item that is; 0 is allowed, and
@@ -315,9 +328,9 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
 // of reading as a list without items.
 TEST(ReadForASetting, NegativeValuesWhereNoneCanBeAndDownwardRangesEndTheRun) {
     const std::string setting = "\"S\" in p/project.xml";
-    enum Reader { Duration, Durations, Numbers, Count };
+    using enum Reads;
     struct Case {
-        Reader reader;
+        Reads reader;
         std::string text;
         std::string problem;  // what follows "The setting S is "
     };
@@ -327,31 +340,24 @@ TEST(ReadForASetting, NegativeValuesWhereNoneCanBeAndDownwardRangesEndTheRun) {
     const std::string downwards = ", whose last value lies below its first: it would hold no value (a range is "
                                   "written first:step:last, from its smallest value up to its largest)!";
     const Case cases[] = {
-        {Duration, "-10m", "\"-10m\", which gives -600 seconds" + one},
-        {Duration, "1h-2h", "\"1h-2h\", which gives -3600 seconds" + one},
-        {Durations, "-30m", "\"-30m\", which gives -1800 seconds" + one},
-        {Durations, "1m -1s 2m", "\"1m -1s 2m\": its item \"-1s\" gives -1 seconds" + none},
-        {Durations, "-10m:10m:30m", "\"-10m:10m:30m\": the range's first value \"-10m\" gives -600 seconds" + none},
-        {Numbers, "0.5 -0.01", "\"0.5 -0.01\": its item \"-0.01\" gives -0.01" + none},
-        {Numbers, "-1:0.5:1", "\"-1:0.5:1\": the range's first value \"-1\" gives -1" + none},
+        {NonNegativeDuration, "-10m", "\"-10m\", which gives -600 seconds" + one},
+        {NonNegativeDuration, "1h-2h", "\"1h-2h\", which gives -3600 seconds" + one},
+        {NonNegativeDurations, "-30m", "\"-30m\", which gives -1800 seconds" + one},
+        {NonNegativeDurations, "1m -1s 2m", "\"1m -1s 2m\": its item \"-1s\" gives -1 seconds" + none},
+        {NonNegativeDurations, "-10m:10m:30m",
+         "\"-10m:10m:30m\": the range's first value \"-10m\" gives -600 seconds" + none},
+        {NonNegativeNumbers, "0.5 -0.01", "\"0.5 -0.01\": its item \"-0.01\" gives -0.01" + none},
+        {NonNegativeNumbers, "-1:0.5:1", "\"-1:0.5:1\": the range's first value \"-1\" gives -1" + none},
         {Count, "-1", "\"-1\", which gives -1" + count},
         {Count, "2.9", "\"2.9\", which gives 2.9" + count},
         {Count, "0/0", "\"0/0\", which gives nan" + count},
         {Count, "1e10", "\"1e10\", which gives 1e+10" + count},
-        {Durations, "30m:10m:10m", "the range \"30m:10m:10m\"" + downwards},
-        {Numbers, "1:0.5:0", "the range \"1:0.5:0\"" + downwards},
+        {NonNegativeDurations, "30m:10m:10m", "the range \"30m:10m:10m\"" + downwards},
+        {NonNegativeNumbers, "1:0.5:0", "the range \"1:0.5:0\"" + downwards},
     };
-    for (const Case& c : cases) {
-        auto r = RunInChild([&] {
-            switch (c.reader) {
-                case Duration: ReadDuration(c.text, setting, Negative::Refused); break;
-                case Durations: ReadDurations(c.text, setting, Negative::Refused); break;
-                case Numbers: ReadDoubleVector(c.text, setting, Negative::Refused); break;
-                case Count: ReadCount(c.text, setting); break;
-            }
-        });
-        ExpectError(r, "The setting " + setting + " is " + c.problem, Shown::AloneOnBoth);
-    }
+    for (const Case& c : cases)
+        ExpectError(ReadInChild(c.reader, c.text, setting), "The setting " + setting + " is " + c.problem,
+                    Shown::AloneOnBoth);
     EXPECT_EQ(ReadDuration("-0.5", setting, Negative::Refused), 0);
     EXPECT_EQ(ReadDuration("-5m", setting, Negative::Allowed), -300);
     EXPECT_EQ(AsVector(ReadDurations("0 -0 1m", setting, Negative::Refused)), (std::vector<long>{0, 0, 60}));
