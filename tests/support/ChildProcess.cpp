@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
@@ -13,6 +14,12 @@
 #include <unistd.h>
 
 namespace {
+
+void FlushAll() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
 
 // Takes what the pipe holds now.
 void Drain(int fd, std::string& into) {
@@ -40,9 +47,7 @@ ChildResult Run(const std::function<void()>& child, int timeoutSeconds) {
         result.err = "[no pipe for the child's output]";
         return result;
     }
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
+    FlushAll();
     const pid_t pid = fork();
     if (pid < 0) {
         // Waiting for or killing pid -1 would reach every process of the user.
@@ -54,10 +59,15 @@ ChildResult Run(const std::function<void()>& child, int timeoutSeconds) {
         dup2(outPipe[1], STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
         closeAll();
-        child();
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
+        // An exception must not reach the test framework in the child, which would
+        // go on with the remaining tests there.
+        try {
+            child();
+        } catch (...) {
+            FlushAll();
+            std::terminate();
+        }
+        FlushAll();
         _exit(0);
     }
     close(outPipe[1]);
