@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ChildTiming.h"
+#include "SyntheticProject.h"
 #include "config/AnalysisProject.h"
 #include "input/DataReader.h"
 #include "input/FeatureFile.h"
@@ -34,20 +35,6 @@ std::string WritePaddedFile(const std::string& dir, long megabytes) {
     return path;
 }
 
-void UseOneFeature() {
-    DataSource ds;
-    ds.type = "SIM";
-    ds.minValue = 0;
-    ds.maxValue = 100;
-    Feature f;
-    f.m_sFileExtension = ".ft";
-    f.m_sAbbreviation = "ft";
-    ds.featureSet.push_back(f);
-    project.dataSources.clear();
-    project.dataSources.push_back(ds);
-    project.maximumBlockLength = 3600;
-}
-
 vec<vec<std::string> > Recording(const std::string& path) { return vec<vec<std::string> >(1, vec<std::string>(1, path)); }
 
 }  // namespace
@@ -66,7 +53,10 @@ int main(int argc, char** argv) {
             sizes.push_back(std::atol(argv[i]));
     }
     if (sizes.empty()) sizes = {1, 8, 32};
-    UseOneFeature();
+    // The data source of the reader benchmarks, with the one feature ".ft".
+    SyntheticProject oneFeature;
+    oneFeature.extensions = {".ft"};
+    UseSyntheticDataSource(oneFeature, 0);
     std::printf("a day of samples at %ld s, then the padding; best of %d runs, wall time and peak memory\n",
                 static_cast<long>(kStep), runs);
     for (long mb : sizes) {

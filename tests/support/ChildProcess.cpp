@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
@@ -13,6 +14,12 @@
 #include <unistd.h>
 
 namespace {
+
+void FlushAll() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
 
 // Takes what the pipe holds now.
 void Drain(int fd, std::string& into) {
@@ -29,31 +36,44 @@ void Drain(int fd, std::string& into) {
 // The child writes its output into pipes rather than files, so that a limit on the
 // size of the files it writes leaves its messages whole.
 ChildResult Run(const std::function<void()>& child, int timeoutSeconds) {
-    int outPipe[2], errPipe[2];
+    ChildResult result;
+    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            if (fd >= 0) close(fd);
+    };
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        ChildResult failed;
-        failed.err = "[no pipe for the child's output]";
-        return failed;
+        closeAll();
+        result.err = "[no pipe for the child's output]";
+        return result;
     }
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    pid_t pid = fork();
+    FlushAll();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        // Waiting for or killing pid -1 would reach every process of the user.
+        closeAll();
+        result.err = "[no child process]";
+        return result;
+    }
     if (pid == 0) {
         dup2(outPipe[1], STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-        child();
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
+        closeAll();
+        // An exception must not reach the test framework in the child, which would
+        // go on with the remaining tests there.
+        try {
+            child();
+        } catch (...) {
+            FlushAll();
+            std::terminate();
+        }
+        FlushAll();
         _exit(0);
     }
     close(outPipe[1]);
     close(errPipe[1]);
     for (int fd : {outPipe[0], errPipe[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    ChildResult result;
     int wstatus = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     bool killed = false;

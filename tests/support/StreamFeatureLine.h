@@ -1,5 +1,6 @@
 // The reading of a feature line as the stream extraction operators of a classic-locale
-// string stream do it: what the feature-line parser must agree with.
+// string stream do it, refusing a number that text follows without white space in
+// between: what the feature-line parser must agree with.
 #pragma once
 
 #include <ctime>
@@ -9,7 +10,6 @@
 
 #include "base/helpers/FeatureLine.h"
 
-// ... and then refusing a number that text follows without white space in between.
 inline featureline::LineStatus StreamReading(const std::string& line, int before, time_t& time, double& value) {
     using featureline::LineStatus;
     std::istringstream is(line);
