@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -114,15 +113,6 @@ TEST(OutputFile, TheEndOfTheRunCountsEveryFileOnceAndForgetsOneWrittenLater) {
     EXPECT_EQ(ScratchDir::Read(scratch.File("fine.txt")), "x");  // closed by its destructor
 }
 
-// A file may not grow beyond 4 bytes, as on a disk that is full.
-void LimitFileSize() {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 // A plain file that took only part of its lines must not stay as if it were
 // complete, whether the flush of a file that stays open or the close found it.
 // (An older file that cannot be replaced: tests/run/WriteFailureTest.cpp.)
@@ -133,7 +123,7 @@ TEST(OutputFile, APartlyWrittenFileIsRemoved) {
         const ChildResult p = RunInChild([&] {
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
-            LimitFileSize();
+            LimitFileSize(4);
             OutputFile out(part, IfNotWritten::Quiet);
             out.Stream() << "more than four bytes\n";
             if (flush) out.Flush();
@@ -155,7 +145,7 @@ TEST(OutputFile, AFileStillOpenWhenTheRunEndsIsClosedWithoutAWord) {
     ScratchDir scratch;
     const std::string part = scratch.File("part.txt");
     const ChildResult r = RunInChild([&] {
-        LimitFileSize();
+        LimitFileSize(4);
         static OutputFile held(part, IfNotWritten::Error);
         held.Stream() << "more than four bytes\n";
         std::exit(1);

@@ -112,20 +112,22 @@ ChildResult RunInChild(const std::function<void()>& fn, int timeoutSeconds) {
     return Run(fn, timeoutSeconds);
 }
 
+bool LimitFileSize(long bytes) {
+    // As on a disk that fills up: a write beyond the limit fails instead of ending
+    // the process.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 ChildResult RunProgram(const std::vector<std::string>& args, const std::string& workingDir, int timeoutSeconds,
                        long fileSizeLimit) {
     return Run(
         [&] {
             if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
-            if (fileSizeLimit >= 0) {
-                // As on a disk that fills up: a write beyond the limit fails instead of
-                // ending the program.
-                signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{};
-                getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-            }
+            if (fileSizeLimit >= 0 && !LimitFileSize(fileSizeLimit)) _exit(127);
             std::vector<char*> argv;
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

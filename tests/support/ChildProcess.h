@@ -19,6 +19,10 @@ struct ChildResult {
 // Runs fn in a forked child; returning from fn counts as exit status 0.
 ChildResult RunInChild(const std::function<void()>& fn, int timeoutSeconds = 120);
 
+// Lets this process write no file beyond the given size, as on a full disk (for a
+// child: the limit is inherited and stays).
+bool LimitFileSize(long bytes);
+
 // Runs an executable with the given arguments (args[0] is the program), optionally
 // in another working directory, and with a limit in bytes on the size of the files
 // it writes (-1: none).
