@@ -10,7 +10,7 @@
 namespace lumbrit {
 namespace {
 
-// What may follow the last pair of a line, and end a value.
+// What may follow the last pair of a line.
 constexpr const char* white_space = " \t\r\n\v\f";
 
 }  // namespace

@@ -147,8 +147,9 @@ std::string Attribute(Reader& reader, const std::string& name);
 bool OnStartTag(Reader& reader);
 bool OnEndTag(Reader& reader);
 
-// The line of the file where the current node stands (for a text, where it begins);
-// 0 after the end of the document.
+// The line of the file where the current node stands (for a text over several lines,
+// the line where it ends; for an end tag, the line of its start tag); 0 after the end
+// of the document.
 int Line(Reader& reader);
 
 // libxml++'s pull reader on the file, with the options of Reader: for a walk that

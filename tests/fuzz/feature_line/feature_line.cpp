@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineStatus slow = StreamReading(line, before, streamTime, streamValue);
     bool same = fast == slow;
     if (same && fast != LineStatus::NoTime) same = fastTime == streamTime;
-    // The text that runs on is what the refusal shows: it starts with a number.
+    // The text that runs on is what the refusal shows, so it is never empty.
     if (same && fast == LineStatus::Glued) same = !featureline::GluedNumber(line, before).empty();
     if (same && fast == LineStatus::Ok)
         same = std::memcmp(&fastValue, &streamValue, sizeof fastValue) == 0 ||
