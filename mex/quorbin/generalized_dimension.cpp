@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <numbers>
-#include <vector>
 
 namespace quorbin {
 
@@ -65,30 +64,30 @@ constexpr double largest_scale = 1000000.0;
 // and the midpoints between neighbouring ratios are tried, and the golden-section search
 // refines the best of them between its neighbours. Its tolerance is 1e-5, relative below
 // 1, so that small distances get as many digits as large ones.
-double best_scale(const double* t, const double* m, int kmin, int kmax,
-                  std::vector<double>& trial) {
-  trial.clear();
+double best_scale(const double* t, const double* m, int kmin, int kmax, double* trial) {
+  long count = 0;
   double tm = 0.0, tt = 0.0;
   for (int k = kmin; k <= kmax; ++k) {
-    trial.push_back(m[k - 1] / t[k - 1]);
+    trial[count++] = m[k - 1] / t[k - 1];
     tm += t[k - 1] * m[k - 1];
     tt += t[k - 1] * t[k - 1];
   }
-  trial.push_back(tm / tt);
-  for (double& a : trial) a = std::isnan(a) ? 0.0 : std::clamp(a, 0.0, largest_scale);
-  std::sort(trial.begin(), trial.end());
-  trial.erase(std::unique(trial.begin(), trial.end()), trial.end());
-  const std::size_t ratios = trial.size();
-  for (std::size_t i = 0; i + 1 < ratios; ++i) trial.push_back(trial[i] / 2.0 + trial[i + 1] / 2.0);
-  std::sort(trial.begin(), trial.end());
-  std::size_t best = 0;
+  trial[count++] = tm / tt;
+  for (long i = 0; i < count; ++i)
+    trial[i] = std::isnan(trial[i]) ? 0.0 : std::clamp(trial[i], 0.0, largest_scale);
+  std::sort(trial, trial + count);
+  count = std::unique(trial, trial + count) - trial;
+  const long ratios = count;
+  for (long i = 0; i + 1 < ratios; ++i) trial[count++] = trial[i] / 2.0 + trial[i + 1] / 2.0;
+  std::sort(trial, trial + count);
+  long best = 0;
   double least = inf;
-  for (std::size_t i = 0; i < trial.size(); ++i) {
+  for (long i = 0; i < count; ++i) {
     const double s = misfit(trial[i], t, m, kmin, kmax);
     if (s < least) least = s, best = i;
   }
   const double lo = trial[best == 0 ? 0 : best - 1];
-  const double hi = trial[std::min(best + 1, trial.size() - 1)];
+  const double hi = trial[std::min(best + 1, count - 1)];
   if (!(lo < hi)) return trial[best];
   const double tol = std::max(1e-5 * std::min(1.0, hi), std::numeric_limits<double>::min());
   const double found =
@@ -99,7 +98,7 @@ double best_scale(const double* t, const double* m, int kmin, int kmax,
 // Builds the template of the trial dimension in t (rows kmin .. kmax), scales it to fit
 // m best and returns the misfit that is left.
 double dimension_misfit(double dimension, double gamma, double* t, const double* m, int kmin,
-                        int kmax, std::vector<double>& trial) {
+                        int kmax, double* trial) {
   if (gamma != 0.0) {
     // The ratio of the k-th neighbour's mean to the kmin-th for a uniform density in this
     // many dimensions: (Gamma(k + gamma/dimension) / Gamma(k)) ^ (1/gamma), relative, as
@@ -134,7 +133,7 @@ constexpr double scan_steps_per_unit = 64.0;
 // search over the whole range alone can stop far from the best fit. The last evaluation
 // is of the dimension returned, so that t holds its template.
 double best_dimension(double gamma, double lower, double* t, const double* m, int kmin,
-                      int kmax, std::vector<double>& trial) {
+                      int kmax, double* trial) {
   auto E = [&](double dimension) { return dimension_misfit(dimension, gamma, t, m, kmin, kmax, trial); };
   const double s_low = 1.0 / 128.0;
   const double s_high = 1.0 / lower;
@@ -208,10 +207,12 @@ void generalized_means(const double* dists, long n, long K, const double* gammas
     for (long k = 0; k < K; ++k) M[k + g * K] = generalized_mean(dists + k * n, n, gammas[g]);
 }
 
+long fit_work_size(int kmax) { return 3 * static_cast<long>(kmax) + 2; }
+
 Status fit_dimensions(const double* M, long K, const double* gammas, long G, int kmin_low,
-                      int kmin_high, int kmax, double* D, double* F) {
-  std::vector<double> trial, unit_means(static_cast<std::size_t>(kmax));
-  trial.reserve(2 * static_cast<std::size_t>(kmax - kmin_low + 2));
+                      int kmin_high, int kmax, double* D, double* F, double* work) {
+  double* unit_means = work;   // kmax, by row - 1
+  double* trial = work + kmax;  // the trial factors of one fit: at most 2 (kmax + 1)
   for (int kmin = kmin_low; kmin <= kmin_high; ++kmin) {
     for (long g = 0; g < G; ++g) {
       const double gamma = gammas[g];
@@ -236,7 +237,7 @@ Status fit_dimensions(const double* M, long K, const double* gammas, long G, int
       // The misfit weighs deviations against the largest mean, so that the unit of the
       // distances does not decide which deviations count as small.
       for (int k = kmin; k <= kmax; ++k) unit_means[k - 1] = m[k - 1] / unit;
-      estimate = best_dimension(gamma, lower, t, unit_means.data(), kmin, kmax, trial);
+      estimate = best_dimension(gamma, lower, t, unit_means, kmin, kmax, trial);
       for (int k = kmin; k <= kmax; ++k) t[k - 1] *= unit;
     }
   }

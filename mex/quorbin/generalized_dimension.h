@@ -93,7 +93,11 @@ enum class Status { ok, kmin_too_small };
 // holds the scaled template of the dimension found; a row keeps that of the last fit that
 // covered it, rows outside kmin_low .. kmax are not written. kmin_too_small when
 // -gamma / kmin reaches 128 (or gamma is NaN), with D and F filled up to that fit.
+// work holds fit_work_size(kmax) doubles of scratch.
 Status fit_dimensions(const double* M, long K, const double* gammas, long G, int kmin_low,
-                      int kmin_high, int kmax, double* D, double* F);
+                      int kmin_high, int kmax, double* D, double* F, double* work);
+
+// The doubles of scratch that fit_dimensions needs.
+long fit_work_size(int kmax);
 
 }  // namespace quorbin
