@@ -12,8 +12,10 @@
 %   passes values within the level unchanged, bends larger ones smoothly towards
 %   +-L (sign(r) * (1 + (L - 1) * tanh((|r| - 1) / (L - 1)))), and lets its level follow
 %   the magnitude of its output with time constant tau, never below q. Y is the output
-%   of the last stage, of the size of X; |Y| <= L. A NaN sample makes the levels NaN:
-%   every later output of its column is NaN.
+%   of the last stage, of the size of X; |Y| <= L. The tanh is computed as
+%   2 / (1 + exp(-2x)) - 1, so bent outputs drift from the formula with an exact tanh
+%   by up to about (L - 1) * 1e-16: 1e-4 at L = 1e12. A NaN sample makes the levels
+%   NaN: every later output of its column is NaN.
 %
 %   Errors: "adaptive level  : input samples, vector of time constants, upper dynamic
 %   limit and quietness threshold must be given"; "Vector of time constants must be

@@ -30,6 +30,8 @@ akima_interpolator<Ptr>::akima_interpolator(long n, Ptr xs, Ptr ys) : n(n), stat
       status = 2;
       return;
     }
+  unit = mexframe::abscissa_unit(X[0], X[n - 1]);
+  for (long j = 0; j < n; ++j) X[j] = unit.scaled(X[j]);
 
   X[-1] = X[0] + X[1] - X[2];
   X[-2] = X[-1] + X[0] - X[1];
@@ -74,6 +76,7 @@ template <class Ptr>
 double akima_interpolator<Ptr>::eval(double t) const {
   // Shared by every interpolator of the module, so that ascending queries need no search.
   static long last = 0;
+  t = unit.scaled(t);
   const long i = mexframe::find_interval(x.get() + offset, n, n - 1, last, t);
   const double dt = t - x[i + offset];
   return y[i + offset] + dt * (b[i] + dt * (c[i] + dt * d[i]));

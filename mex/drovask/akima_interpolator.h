@@ -5,6 +5,8 @@
 // linearly.
 #pragma once
 
+#include "abscissa_unit.h"
+
 #include <memory>
 
 // Ptr is the pointer type through which the data are read (double const*).
@@ -17,7 +19,9 @@ class akima_interpolator {
   double eval(double t) const;
 
   long n;
-  // Points -2 .. n + 1, point j at j + 2: the data and two added points at each end.
+  mexframe::abscissa_unit unit{0.0, 0.0};  // of x and of the coefficients
+  // Points -2 .. n + 1, point j at j + 2: the data and two added points at each end; x
+  // in unit.
   std::unique_ptr<double[]> x, y;
   // On interval i: S(t) = y_i + (t - x_i) (b_i + (t - x_i) (c_i + (t - x_i) d_i)).
   std::unique_ptr<double[]> b, c, d;  // n each; c and d of the last point are 0

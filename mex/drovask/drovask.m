@@ -9,7 +9,8 @@
 %
 %   The slope at each point weighs the neighbouring secant slopes by how much the
 %   slopes on the far side change, so a step in the data does not swing the curve.
-%   Lines are reproduced exactly on any grid, quadratics on evenly spaced ones, also
+%   Lines are reproduced exactly on any grid whose differences stay in the doubles
+%   (spacings from 5e-324 to near 1e300), quadratics on evenly spaced ones, also
 %   beyond the data, where the end pieces go on.
 %
 %   The data are not checked for NaN or infinities: a query at +-Inf gives NaN or an

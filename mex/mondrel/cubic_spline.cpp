@@ -23,6 +23,10 @@ cubic_spline<Ptr>::cubic_spline(long n, int left_type, int right_type, Ptr xs, P
       status = 2;
       return;
     }
+  unit = mexframe::abscissa_unit(x[0], x[n - 1]);
+  for (long i = 0; i < n; ++i) x[i] = unit.scaled(x[i]);
+  left_derivative = unit.slope(left_derivative);
+  right_derivative = unit.slope(right_derivative);
   b = std::make_unique_for_overwrite<double[]>(n);
   c = std::make_unique_for_overwrite<double[]>(n);
   d = std::make_unique_for_overwrite<double[]>(n);
@@ -90,6 +94,7 @@ template <class Ptr>
 double cubic_spline<Ptr>::eval(double t) const {
   // Shared by every spline of the module, so that ascending queries need no search.
   static long last = 0;
+  t = unit.scaled(t);
   const long i = mexframe::find_interval(x.get(), n, n, last, t);
   const double dt = t - x[i];
   return y[i] + dt * (b[i] + dt * (c[i] + dt * d[i]));

@@ -4,6 +4,8 @@
 // reproduced exactly, inside the data and beyond it.
 #pragma once
 
+#include "abscissa_unit.h"
+
 #include <memory>
 
 // Ptr is the pointer type through which the data are read (double const*).
@@ -19,7 +21,8 @@ class cubic_spline {
   double eval(double t) const;
 
   long n;
-  std::unique_ptr<double[]> x, y;  // n each, copies of the data
+  mexframe::abscissa_unit unit{0.0, 0.0};  // of x and of the coefficients
+  std::unique_ptr<double[]> x, y;  // n each, copies of the data, x in unit
   // On interval i: S(t) = y_i + (t - x_i) (b_i + (t - x_i) (c_i + (t - x_i) d_i)).
   std::unique_ptr<double[]> b, c, d;  // n each
   int status;  // 0 ready, 1 fewer than two points, 2 abscissae not strictly ascending

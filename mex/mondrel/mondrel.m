@@ -9,7 +9,8 @@
 %
 %   At each end the spline's third derivative matches that of the cubic through the
 %   four end points, so a line (2 points), a parabola (3) and any cubic (4 or more) are
-%   reproduced exactly, also beyond the data, where the end pieces go on.
+%   reproduced exactly, also beyond the data, where the end pieces go on, on any grid
+%   whose differences stay in the doubles (spacings from 5e-324 to near 1e300).
 %
 %   The data are not checked for NaN or infinities: a query at +-Inf gives NaN or an
 %   infinity, and data whose differences overflow (values near +-1e308 of both signs)

@@ -119,27 +119,45 @@ void moving_average(const double* X, std::int64_t M, std::int64_t C, std::int64_
   }
 }
 
-double weight_sum(const double* w, std::int64_t n) {
+int weight_exponent(const double* w, std::int64_t n) {
+  double largest = 0.0;
+  for (std::int64_t m = 0; m < n; ++m) {
+    if (!std::isfinite(w[m])) return 0;
+    largest = std::max(largest, std::fabs(w[m]));
+  }
+  return largest > 0.0 ? std::ilogb(largest) : 0;
+}
+
+void scale_weights(const double* w, std::int64_t n, int exponent, double* scaled) {
+  for (std::int64_t m = 0; m < n; ++m) scaled[m] = std::ldexp(w[m], -exponent);
+}
+
+double weight_sum(const double* w, std::int64_t n, int exponent) {
   double sum = 0.0;
-  for (std::int64_t m = 0; m < n; ++m) sum += w[m];
+  for (std::int64_t m = 0; m < n; ++m) sum += std::ldexp(w[m], -exponent);
   return sum;
 }
 
 void weighted_moving_average(const double* X, std::int64_t M, std::int64_t C, const double* w,
                              std::int64_t n, double* Y) {
   const std::int64_t back = (n - 1) / 2;
-  const double divisor = weight_sum(w, n);
+  const double divisor = weight_sum(w, n, 0);
+  // What the products of a window can add up to, in units of the largest sample.
+  double magnitude = 0.0;
+  for (std::int64_t m = 0; m < n; ++m) magnitude += std::fabs(w[m]);
+  const auto held = static_cast<std::int64_t>(std::ceil(magnitude));
   for (std::int64_t c = 0; c < C; ++c) {
     const double* x = X + c * M;
     double* y = Y + c * M;
+    const double scale = sum_scale(x, M, held);
     for (std::int64_t k = 0; k < M; ++k) {
       // Every weight takes part, the ones beyond the ends with a zero sample.
       double sum = 0.0;
       for (std::int64_t m = 0; m < n; ++m) {
         const std::int64_t j = k + m - back;
-        sum += w[m] * (j >= 0 && j < M ? x[j] : 0.0);
+        sum += w[m] * (j >= 0 && j < M ? x[j] * scale : 0.0);
       }
-      y[k] = sum / divisor;
+      y[k] = sum / (divisor * scale);
     }
   }
 }

@@ -17,10 +17,22 @@ namespace pelquin {
 void moving_average(const double* X, std::int64_t M, std::int64_t C, std::int64_t n,
                     double* Y);
 
-// The sum of the n weights, in order: the divisor of the weighted average.
-double weight_sum(const double* w, std::int64_t n);
+// The weights are used divided by a power of two, 2^weight_exponent, that puts the
+// largest of them in [1, 2): subnormal weights keep their digits in the products, and
+// huge ones their sum. A power of two changes no ratio of weights, so the averages are
+// those of the weights scaled to 1. 0 for weights that are all 0 or not all finite.
+int weight_exponent(const double* w, std::int64_t n);
 
-// Y_k = (w_0 X_{k-h} + ... + w_{n-1} X_{k-h+n-1}) / weight_sum(w, n).
+// The weights divided by 2^exponent, into scaled.
+void scale_weights(const double* w, std::int64_t n, int exponent, double* scaled);
+
+// The sum of the n weights divided by 2^exponent, in order: the divisor of the weighted
+// average.
+double weight_sum(const double* w, std::int64_t n, int exponent);
+
+// Y_k = (w_0 X_{k-h} + ... + w_{n-1} X_{k-h+n-1}) / weight_sum(w, n, 0), for weights
+// already scaled (the largest in [1, 2)). The samples get a power of two of their own
+// where the weighted sum could leave the doubles, as for the plain average.
 void weighted_moving_average(const double* X, std::int64_t M, std::int64_t C, const double* w,
                              std::int64_t n, double* Y);
 

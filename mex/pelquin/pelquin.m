@@ -6,9 +6,10 @@
 %   X   M x C real matrix; every column is filtered on its own (a row vector is C
 %       columns of one sample each).
 %   n   window length, a scalar from 2 to 2^53, truncated toward zero.
-%   w   window vector of n > 1 finite weights whose sum is finite and not zero; w(1)
-%       weighs the earliest sample of the window. Of a matrix, only the first
-%       max(rows, columns) elements in storage order are read.
+%   w   window vector of n > 1 finite weights whose sum is not zero; w(1) weighs the
+%       earliest sample of the window. Of a matrix, only the first max(rows, columns)
+%       elements in storage order are read. Subnormal or huge weights average as the
+%       same weights scaled to 1 (they are used divided by a power of two).
 %
 %   The window reaches h = floor((n - 1) / 2) samples back, so an even n reaches one
 %   sample further ahead than back; samples beyond the ends of a column count as 0.

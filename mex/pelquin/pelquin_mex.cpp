@@ -7,6 +7,7 @@
 #include "mex.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -22,10 +23,13 @@ const char* check_arguments(int nrhs, const mxArray* prhs[]) {
   if (!is_real_double(prhs[0]) || !is_real_scalar(prhs[1])) return usage;
   const std::int64_t length = vector_length(prhs[1]);
   if (length > 1) {
-    // An infinite or NaN weight, or a sum beyond the doubles, makes every average NaN or 0.
-    const double sum = pelquin::weight_sum(mxGetPr(prhs[1]), length);
-    if (!std::isfinite(sum)) return "Weights and their sum must be finite";
-    if (sum == 0.0) return "Mean of weight vector is zero";
+    // An infinite or NaN weight makes every average NaN or 0. The sum is that of the
+    // scaled weights, which stays in the doubles however large the weights.
+    const double* w = mxGetPr(prhs[1]);
+    for (std::int64_t m = 0; m < length; ++m)
+      if (!std::isfinite(w[m])) return "Weights and their sum must be finite";
+    if (pelquin::weight_sum(w, length, pelquin::weight_exponent(w, length)) == 0.0)
+      return "Mean of weight vector is zero";
     return nullptr;
   }
   const double n = mxGetPr(prhs[1])[0];
@@ -49,9 +53,13 @@ extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[
   const std::int64_t C = cols(X);
   plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(M), static_cast<mwSize>(C), mxREAL);
   const std::int64_t length = vector_length(window);
-  if (length > 1)
-    pelquin::weighted_moving_average(mxGetPr(X), M, C, mxGetPr(window), length, mxGetPr(plhs[0]));
-  else
+  if (length > 1) {
+    const double* w = mxGetPr(window);
+    double* scaled = static_cast<double*>(mxMalloc(sizeof(double) * static_cast<std::size_t>(length)));
+    pelquin::scale_weights(w, length, pelquin::weight_exponent(w, length), scaled);
+    pelquin::weighted_moving_average(mxGetPr(X), M, C, scaled, length, mxGetPr(plhs[0]));
+    mxFree(scaled);
+  } else
     pelquin::moving_average(mxGetPr(X), M, C, *truncate_to_int64(mxGetPr(window)[0]),
                             mxGetPr(plhs[0]));
 }

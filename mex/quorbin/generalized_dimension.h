@@ -71,8 +71,15 @@ double minimise(F&& f, double a, double b, double tol) {
   }
 }
 
-// M(k, g) = the generalized mean of column k of dists (n x K) for gammas[g]: the mean of
-// d^gamma to the power 1/gamma, for gamma 0 the geometric mean. M is K x G, column-major.
+// The generalized mean of the n distances d: the mean of d^gamma to the power 1/gamma, for
+// gamma 0 the geometric mean; computed in logarithms relative to the distance with the
+// largest power, so that it keeps its digits for any finite gamma. NaN without distances,
+// with a NaN or negative one, or with a power that is infinite (a distance of 0 at gamma
+// 0 or below); infinite with an infinite power (an infinite distance at gamma 0 or above).
+double generalized_mean(const double* d, long n, double gamma);
+
+// M(k, g) = the generalized mean of column k of dists (n x K) for gammas[g]. M is K x G,
+// column-major.
 void generalized_means(const double* dists, long n, long K, const double* gammas, long G,
                        double* M);
 
@@ -80,12 +87,17 @@ enum class Status { ok, kmin_too_small };
 
 // For kmin = kmin_low .. kmin_high (1 <= kmin_low <= kmin_high < kmax <= K) and every
 // gamma (all finite), the dimension D(g, kmin - kmin_low) (D is G x (kmin_high - kmin_low
-// + 1)) whose template, best scaled, fits rows kmin .. kmax of column g of M; NaN, and
-// NaN in those rows of F, when one of those means is not finite. Column g of F (K x G)
-// holds the scaled template of every evaluation; a row keeps that of the last fit that
+// + 1)) whose template, best scaled, fits rows kmin .. kmax of column g of M: the global
+// minimum of the misfit over the dimension's range, to 1e-4. NaN, and NaN in those rows
+// of F, when one of those means is not finite or all of them are 0. Column g of F (K x G)
+// holds the scaled template of the dimension found; a row keeps that of the last fit that
 // covered it, rows outside kmin_low .. kmax are not written. kmin_too_small when
 // -gamma / kmin reaches 128 (or gamma is NaN), with D and F filled up to that fit.
+// work holds fit_work_size(kmax) doubles of scratch.
 Status fit_dimensions(const double* M, long K, const double* gammas, long G, int kmin_low,
-                      int kmin_high, int kmax, double* D, double* F);
+                      int kmin_high, int kmax, double* D, double* F, double* work);
+
+// The doubles of scratch that fit_dimensions needs.
+long fit_work_size(int kmax);
 
 }  // namespace quorbin

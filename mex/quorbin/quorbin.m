@@ -11,14 +11,17 @@
 %
 %   D   G x (kmin_high - kmin_low + 1): D(g, kmin - kmin_low + 1) is the dimension in
 %       [max(0.05, -gamma/kmin), 128] whose template of the generalized means, best
-%       scaled, fits rows kmin .. kmax of M(:, g).
+%       scaled, fits rows kmin .. kmax of M(:, g) best: the global minimum of the
+%       misfit, which weighs deviations against the largest of those means, so that the
+%       unit of the distances does not change D.
 %   M   K x G generalized means: (mean of dists(:, k).^gamma)^(1/gamma), for gamma = 0
-%       the geometric mean.
+%       the geometric mean; computed in logarithms, so that they keep their digits for
+%       any finite gamma.
 %   F   K x G fitted templates of the last evaluations; zero outside kmin_low .. kmax.
 %
-%   A fit whose means M(kmin:kmax, g) are not all finite (a NaN distance, no reference
-%   points, powers of distances of 0 or below that give an infinity or NaN) gives NaN
-%   in D and in those rows of F, never a dimension.
+%   A fit whose means M(kmin:kmax, g) are not all finite (a NaN or negative distance,
+%   no reference points, a distance of 0 at gamma <= 0) or all 0 gives NaN in D and in
+%   those rows of F, never a dimension.
 %
 %   Errors: "quorbin : distances, gammas, kmin_low, kmin_high and kmax must be given";
 %   "kmin must be positive"; "kmax must be greater kmin_upper"; "kmin_upper must be

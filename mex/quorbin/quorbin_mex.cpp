@@ -8,6 +8,7 @@
 #include "mex.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -74,13 +75,17 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
   }
 
+  double* work =
+      static_cast<double*>(mxMalloc(sizeof(double) * static_cast<std::size_t>(quorbin::fit_work_size(o.kmax))));
+
   quorbin::generalized_means(dists, n, K, gammas, G, MF[0]);
   const quorbin::Status status = quorbin::fit_dimensions(
-      MF[0], K, gammas, G, o.kmin_low, o.kmin_high, o.kmax, mxGetPr(plhs[0]), MF[1]);
+      MF[0], K, gammas, G, o.kmin_low, o.kmin_high, o.kmax, mxGetPr(plhs[0]), MF[1], work);
   if (status == quorbin::Status::kmin_too_small) {
     mexErrMsgTxt("kmin to small");
     return;
   }
   for (int j = 0; j < 2; ++j)
     if (scratch[j]) mxFree(MF[j]);
+  mxFree(work);
 }

@@ -44,7 +44,6 @@ TEST_F(PelquinTest, ArgumentChecksInOrder) {
   const Array n_minus_inf = mexhost::scalar(-inf);
   const Array w_nan = mexhost::row({1, nan, 1});
   const Array w_inf = mexhost::row({1, inf});
-  const Array w_overflow = mexhost::row({1e308, 1e308});
 
   const std::string usage =
       "moving average filter : input data and length (or window vector) must be given";
@@ -68,7 +67,6 @@ TEST_F(PelquinTest, ArgumentChecksInOrder) {
       // Weights that make every average NaN or 0.
       {{X.get(), w_nan.get()}, not_finite},
       {{X.get(), w_inf.get()}, not_finite},
-      {{X.get(), w_overflow.get()}, not_finite},
       {{X.get(), balanced.get()}, zero},
       {{X.get(), balanced3.get()}, zero},
       {{X.get(), one.get()}, too_short},
@@ -112,6 +110,37 @@ TEST_F(PelquinTest, AveragesWithZerosBeyondTheEnds) {
     const auto Y = mexhost::values(r.outputs[0].get());
     ASSERT_EQ(Y.size(), c.Y.size()) << c.what;
     for (std::size_t k = 0; k < Y.size(); ++k) EXPECT_NEAR(Y[k], c.Y[k], 1e-14) << c.what << ", " << k;
+  }
+}
+
+TEST_F(PelquinTest, WeightsOfAnySizeAverageAsTheWeightsScaledToOne) {
+  // Worked by hand from the weights scaled to 1: subnormal weights, whose products lose
+  // digits, and huge ones, whose sum or products leave the doubles. Samples near 1e308
+  // whose weighted sum would overflow average too.
+  const std::vector<double> x = {0.3, 1.7, 2.2, 0.9, 5.1};
+  const std::vector<double> flat = {2.0 / 3, 1.4, 1.6, 8.2 / 3, 2};        // 1 1 1
+  const std::vector<double> bell = {0.575, 1.475, 1.75, 2.275, 2.775};      // 1 2 1
+  const std::vector<double> pair = {1, 1.95, 1.55, 3, 2.55};                // 1 1
+  const std::vector<double> ahead = {1.35, 2.075, 1.225, 4.05, 1.275};      // 1 3
+  const double tiny = std::ldexp(1.0, -1074);
+  const struct {
+    std::vector<double> X, w, Y;
+  } cases[] = {
+      {x, {tiny, tiny, tiny}, flat},
+      {x, {tiny, 2 * tiny, tiny}, bell},
+      {x, {1e-310, 3e-310}, ahead},
+      {x, {1e308, 1e308}, pair},
+      {x, {1e300, 2e300, 1e300}, bell},
+      {{1e308, 1e308, 1e308}, {1, 2, 1}, {0.75e308, 1e308, 0.75e308}},
+  };
+  for (const auto& c : cases) {
+    const Array X = mexhost::column(c.X), w = mexhost::row(c.w);
+    const auto r = call({X.get(), w.get()});
+    ASSERT_TRUE(mextest::returned_cleanly(r)) << c.w[0];
+    const auto Y = mexhost::values(r.outputs[0].get());
+    ASSERT_EQ(Y.size(), c.Y.size());
+    for (std::size_t k = 0; k < Y.size(); ++k)
+      EXPECT_NEAR(Y[k], c.Y[k], 1e-12 * std::fabs(c.Y[k])) << "weights " << c.w[0] << ", " << k;
   }
 }
 

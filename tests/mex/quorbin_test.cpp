@@ -16,6 +16,7 @@ using mexhost::Array;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(QuorbinLogGamma, AgreesWithTheStandardLibrary) {
   for (double x : {0.5, 0.999, 1.0, 1.001, 1.5, 2.0, 5.0, 10.0, 100.0})
@@ -138,7 +139,6 @@ TEST_F(QuorbinTest, ArgumentChecksInOrder) {
         << c.low << ", " << c.high << ", " << c.kmax;
 
   // Last, and before the outputs: without a finite gamma there is no mean and no bracket.
-  const double inf = std::numeric_limits<double>::infinity();
   for (const std::vector<double>& gammas : {std::vector<double>{1, inf}, {-inf}, {nan, 1}}) {
     EXPECT_TRUE(mextest::failed_with(call(3, dists, gammas, 1, 2, 3), "quorbin : gammas must be finite"));
     EXPECT_TRUE(mextest::failed_with(call(1, dists, gammas, 0, 2, 3), positive));
@@ -193,6 +193,113 @@ TEST_F(QuorbinTest, GeneralizedMeansOfEachColumn) {
   for (std::size_t j = 0; j < M.size(); ++j) EXPECT_NEAR(M[j], expected[j], 1e-14) << "entry " << j;
 }
 
+// The distances of each of count points, uniform on the unit torus of this dimension, to
+// their K nearest neighbours: count x K, by brute force.
+Array torus_neighbours(int count, int dimension, int K) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::vector<double> p(static_cast<std::size_t>(count) * dimension);
+  for (double& v : p) v = uniform(rng);
+  Array dists = mexhost::matrix(count, K);
+  double* out = mxGetPr(dists.get());
+  std::vector<double> d(count);
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < count; ++j) {
+      double s = 0;
+      for (int l = 0; l < dimension; ++l) {
+        double delta = std::fabs(p[i * dimension + l] - p[j * dimension + l]);
+        delta = std::min(delta, 1 - delta);
+        s += delta * delta;
+      }
+      d[j] = j == i ? std::numeric_limits<double>::infinity() : std::sqrt(s);
+    }
+    std::partial_sort(d.begin(), d.begin() + K, d.end());
+    for (int k = 0; k < K; ++k) out[i + k * count] = d[k];
+  }
+  return dists;
+}
+
+TEST(QuorbinMeans, KeepTheirDigitsForAnyGammaOrNoneAtAll) {
+  // Worked by hand, each column (a, b) of two reference points: M = ((a^g + b^g) / 2)^(1/g).
+  // At 1e-15 it is the geometric mean to 1e-15 relative; at +-1e4 the extreme distance
+  // times 2^(-+1e-4), the other power vanishing beside it; squares of 1e-200 and 1e200
+  // that leave the doubles; a power that is infinite, or a negative distance: NaN.
+  const struct {
+    double a, b, gamma, M;
+  } cases[] = {
+      {1, 4, 1e-15, 2},
+      {4, 1, -1e-15, 2},
+      {0.25, 0.5, 1e4, 0.5 * std::exp2(-1e-4)},
+      {1, 2, -1e4, std::exp2(1e-4)},
+      {1e-200, 4e-200, 2, std::sqrt(8.5) * 1e-200},
+      {1e200, 4e200, 2, std::sqrt(8.5) * 1e200},
+      {0, 4, 1, 2},
+      {0, 0, 3, 0},
+      {inf, 1, -1, 2},
+      {inf, 1, 1, inf},
+      {0, 4, -1, nan},
+      {0, 4, 0, nan},
+      {-1, 1, 2, nan},
+  };
+  for (const auto& c : cases) {
+    const double column[] = {c.a, c.b};
+    const double M = quorbin::generalized_mean(column, 2, c.gamma);
+    if (std::isnan(c.M) || std::isinf(c.M))
+      EXPECT_EQ(std::fpclassify(M), std::fpclassify(c.M)) << c.a << ", " << c.b << " at " << c.gamma << ": " << M;
+    else
+      EXPECT_NEAR(M, c.M, 1e-14 * c.M) << c.a << ", " << c.b << " at " << c.gamma;
+  }
+}
+
+TEST_F(QuorbinTest, TheBestFitInAnyUnit) {
+  // 3 (1, 3, 6, 10, 15, 21) is the template of dimension 0.5 at gamma 1, scaled by 3:
+  // t_k+1 = t_k (k + 2) / k. Misfit 0 there, whatever local minima lie elsewhere.
+  std::vector<double> triangular;
+  for (double v : {1, 3, 6, 10, 15, 21})
+    for (int j = 0; j < 5; ++j) triangular.push_back(3 * v);
+  auto r = call(3, mexhost::matrix(5, 6, triangular), {1}, 1, 1, 6);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  EXPECT_NEAR(mexhost::values(r.outputs[0].get())[0], 0.5, 1e-4);
+  const auto F = mexhost::values(r.outputs[2].get());
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(F[k], triangular[5 * k], 1e-3) << "row " << k + 1;
+
+  // Neighbour distances of points in the plane in three units: the same dimensions. At a
+  // gamma of 1e-15 those of gamma 0, the means being the geometric ones.
+  const Array dists = torus_neighbours(2000, 2, 8);
+  const std::vector<double> gammas = {1, 0, -1, 1e-15, 4};
+  r = call(1, dists, gammas, 1, 2, 8);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  const auto D = mexhost::values(r.outputs[0].get());
+  for (std::size_t j = 0; j < D.size(); ++j) EXPECT_NEAR(D[j], 2, 0.1) << "entry " << j;
+  for (std::size_t j = 3; j < D.size(); j += gammas.size()) EXPECT_NEAR(D[j], D[j - 2], 1e-4);
+  for (double unit : {1e4, 1e-4, 1e-150}) {
+    std::vector<double> scaled = mexhost::values(dists.get());
+    for (double& v : scaled) v *= unit;
+    r = call(1, mexhost::matrix(2000, 8, scaled), gammas, 1, 2, 8);
+    ASSERT_TRUE(mextest::returned_cleanly(r));
+    const auto in_unit = mexhost::values(r.outputs[0].get());
+    for (std::size_t j = 0; j < D.size(); ++j) EXPECT_NEAR(in_unit[j], D[j], 1e-4) << unit << ", entry " << j;
+  }
+}
+
+TEST_F(QuorbinTest, ZeroDistancesGiveNoDimension) {
+  // All zero: the factor 0 fits any dimension. One zero distance at gamma 0 or below: an
+  // infinite power in the mean. At gamma 1 that mean is finite, and so is the fit.
+  auto r = call(1, mexhost::matrix(30, 6), {1, 0, -1}, 1, 1, 5);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  for (double d : mexhost::values(r.outputs[0].get())) EXPECT_TRUE(std::isnan(d)) << d;
+
+  std::vector<double> law = mexhost::values(neighbour_law(1, 2, 6).get()), two_rows;
+  for (double v : law) two_rows.insert(two_rows.end(), {v, v});
+  two_rows[1] = 0;  // the second point's first neighbour
+  r = call(1, mexhost::matrix(2, 6, two_rows), {-1, 0, 1}, 1, 2, 6);
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  const auto D = mexhost::values(r.outputs[0].get());
+  EXPECT_TRUE(std::isnan(D[0]) && std::isnan(D[1])) << D[0] << ", " << D[1];
+  for (int j = 2; j < 6; ++j) EXPECT_FALSE(std::isnan(D[j])) << "entry " << j;  // kmin 2 does not reach the zero
+  EXPECT_NEAR(D[5], 2, 1e-3);
+}
+
 TEST_F(QuorbinTest, DistancesOfAKnownDimensionGiveItBack) {
   // K = 12, fits of rows kmin .. 10 for kmin = 2 .. 4: rows 1, 11 and 12 of F stay zero;
   // the others hold the fitted template, which matches the distances themselves.
@@ -219,32 +326,6 @@ TEST_F(QuorbinTest, DistancesOfAKnownDimensionGiveItBack) {
         EXPECT_EQ(F[k], 0.0) << "row " << k + 1;
     }
   }
-}
-
-// The distances of each of count points, uniform on the unit torus of this dimension, to
-// their K nearest neighbours: count x K, by brute force.
-Array torus_neighbours(int count, int dimension, int K) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<double> p(static_cast<std::size_t>(count) * dimension);
-  for (double& v : p) v = uniform(rng);
-  Array dists = mexhost::matrix(count, K);
-  double* out = mxGetPr(dists.get());
-  std::vector<double> d(count);
-  for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < count; ++j) {
-      double s = 0;
-      for (int l = 0; l < dimension; ++l) {
-        double delta = std::fabs(p[i * dimension + l] - p[j * dimension + l]);
-        delta = std::min(delta, 1 - delta);
-        s += delta * delta;
-      }
-      d[j] = j == i ? std::numeric_limits<double>::infinity() : std::sqrt(s);
-    }
-    std::partial_sort(d.begin(), d.begin() + K, d.end());
-    for (int k = 0; k < K; ++k) out[i + k * count] = d[k];
-  }
-  return dists;
 }
 
 TEST_F(QuorbinTest, RandomPointsGiveTheDimensionTheyFill) {

@@ -101,6 +101,23 @@ TEST_P(SplineModuleTest, QueriesInStorageOrderAndOrdinatesBeyondTheAbscissaeIgno
   EXPECT_TRUE(interpolate({0, 1, 3}, {0, 1, 2}, mexhost::matrix(0, 0)).empty());
 }
 
+TEST_P(SplineModuleTest, ALineOnAnyGridWhoseDifferencesStayInTheDoubles) {
+  // y = 3 x / h + 1 on x = h (0, 1, 2, 3, 4): squares of spacings near 1e155 overflow,
+  // of 1e-170 underflow, and subnormal spacings lose digits on the way; the values are
+  // the line's all the same, inside the data and beyond. A query h k is k units along
+  // (5e-324 k rounds to a whole multiple of the smallest double: its own k).
+  for (double h : {1e155, 1e-150, 1e-170, 5e-324, 1e300 / 4}) {
+    const std::vector<double> x = {0, h, 2 * h, 3 * h, 4 * h};
+    const std::vector<double> y = {1, 4, 7, 10, 13};
+    std::vector<double> queries;
+    for (double k : {0.5, 2.5, 5.0, -1.0}) queries.push_back(k * h);
+    const auto v = interpolate(x, y, mexhost::row(queries));
+    ASSERT_EQ(v.size(), queries.size());
+    for (std::size_t k = 0; k < v.size(); ++k)
+      EXPECT_NEAR(v[k], 3 * (queries[k] / h) + 1, 1e-12) << "spacing " << h << ", query " << queries[k];
+  }
+}
+
 TEST_P(SplineModuleTest, TheIntervalOfALongerEarlierCallIsNotUsedByAShorterOne) {
   // Lines 2x + 1 on eleven points, then x on three: the last query of the first call is
   // in interval 9, which the second spline does not have.

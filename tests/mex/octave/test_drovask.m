@@ -34,5 +34,13 @@ function test_drovask()
   expect_near('drovask step', drovask(0:5, [0 0 0 1 1 1], [-1 1.5 2.25 2.5 4.5 6]), ...
               [0; 0; 0.15625; 0.5; 1; 1], 1e-15);
 
+  % A line on grids whose spacing squared leaves the doubles: still the line.
+  for h = [1e155 1e-150 1e-170]
+    expect_near(sprintf('drovask line at spacing %g', h), drovask(h * (0:4), 3 * (0:4) + 1, h * [0.5 2.5 5 -1]), ...
+                [2.5; 8.5; 16; -2], 1e-12);
+  end
+  expect_near('drovask line at spacing 5e-324', drovask(5e-324 * (0:4), 3 * (0:4) + 1, 5e-324 * [1 3 5 -1]), ...
+              [4; 10; 16; -2], 0);
+
   expect_help('drovask', 'DROVASK  Akima spline interpolation');
 end

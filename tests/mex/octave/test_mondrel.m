@@ -30,5 +30,13 @@ function test_mondrel()
   expect_near('mondrel line', mondrel([1 3], [1 5], [-1 2 7]), [-3 3 13], 1e-12);
   expect_near('mondrel parabola', mondrel([-1 0.5 2], [4 1.75 4], [-2 1 3]), [8 2 8], 1e-12);
 
+  % A line on grids whose spacing squared leaves the doubles: still the line.
+  for h = [1e155 1e-150 1e-170]
+    expect_near(sprintf('mondrel line at spacing %g', h), mondrel(h * (0:4), 3 * (0:4) + 1, h * [0.5 2.5 5 -1]), ...
+                [2.5 8.5 16 -2], 1e-12);
+  end
+  expect_near('mondrel line at spacing 5e-324', mondrel(5e-324 * (0:4), 3 * (0:4) + 1, 5e-324 * [1 3 5 -1]), ...
+              [4 10 16 -2], 0);
+
   expect_help('mondrel', 'MONDREL  Cubic spline interpolation');
 end

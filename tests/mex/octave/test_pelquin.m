@@ -27,5 +27,11 @@ function test_pelquin()
   expected = conv(y, ones(2000, 1))(1001:21000) / 2000;
   expect_near('pelquin sliding sum', pelquin(y, 2000), expected, 1e-12 * 1e6);
 
+  % Subnormal and huge weights average as the same weights scaled to 1.
+  z = [0.3; 1.7; 2.2; 0.9; 5.1];
+  expect_near('pelquin subnormal weights', pelquin(z, [5e-324 5e-324 5e-324]), [2/3; 1.4; 1.6; 8.2/3; 2], 1e-12 * 3);
+  expect_near('pelquin huge weights', pelquin(z, [1e308 1e308]), [1; 1.95; 1.55; 3; 2.55], 1e-12 * 3);
+  expect_near('pelquin huge weighted sum', pelquin(1e308 * [1; 1; 1], [1 2 1]), 1e308 * [0.75; 1; 0.75], 1e296);
+
   expect_help('pelquin', 'PELQUIN  Centred moving average');
 end

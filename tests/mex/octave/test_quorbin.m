@@ -62,5 +62,17 @@ function test_quorbin()
   D = quorbin(zeros(0, 12), [1 0], 2, 4, 10);
   mex_check('quorbin no reference points', isequal(size(D), [2 3]) && all(isnan(D(:))), mat2str(D));
 
+  % The template of dimension 0.5 at gamma 1 scaled by 3, misfit 0, in two units.
+  tri = repmat(3 * [1 3 6 10 15 21], 5, 1);
+  expect_near('quorbin best fit', quorbin(tri, 1, 1, 1, 6), 0.5, 1e-4);
+  expect_near('quorbin best fit, unit 1e4', quorbin(1e4 * tri, 1, 1, 1, 6), 0.5, 1e-4);
+  % Means that keep their digits: the geometric mean at gamma 1e-15, the largest distance
+  % times 2^-1e-4 at gamma 1e4; a zero distance at gamma 0 or below, or only zeros: NaN.
+  [D, M] = quorbin([1 0.25; 4 0.5], [1e-15 1e4], 1, 1, 2);
+  expect_near('quorbin means at extreme gammas', M, [2 4 * 2^-1e-4; 0.5 * 2^-0.5 0.5 * 2^-1e-4], 1e-14);
+  D = quorbin([dk; 0 dk(2:end)], [-1 0 1], 1, 1, 10);
+  mex_check('quorbin zero distance', all(isnan(D(1:2))) && ~isnan(D(3)), mat2str(D));
+  mex_check('quorbin all zero', isnan(quorbin(zeros(30, 6), 1, 1, 1, 5)), 'a dimension');
+
   expect_help('quorbin', 'QUORBIN  Generalized dimension estimate from nearest-neighbour distances');
 end
