@@ -246,8 +246,12 @@ Array complex_matrix(std::size_t rows, std::size_t cols, const std::vector<doubl
   return a;
 }
 
-Array char_array(const std::string& text) {
-  Array a = own(new_dense(mxCHAR_CLASS, 1, text.size(), false));
+Array char_array(const std::string& text) { return char_matrix(1, text); }
+
+Array char_matrix(std::size_t rows, const std::string& text) {
+  if (rows == 0 || text.size() % rows != 0)
+    throw std::invalid_argument("mexhost::char_matrix: the text does not fill the rows");
+  Array a = own(new_dense(mxCHAR_CLASS, rows, text.size() / rows, false));
   std::memcpy(a->data, text.data(), text.size());
   return a;
 }
