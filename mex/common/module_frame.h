@@ -94,17 +94,21 @@ inline bool double_matrix_fits(std::int64_t rows, std::int64_t columns) {
          elements <= largest_array_bytes / static_cast<std::int64_t>(sizeof(double));
 }
 
-// "rows x columns doubles (bytes bytes)" for the message that refuses a result: sizes exact
-// up to 2^64, beyond that rounded to four digits, as the count itself may be.
-inline std::string double_matrix_size(long double rows, long double columns) {
-  const auto text = [](long double v) {
+// "rows x columns doubles (bytes bytes)" for the message that refuses a result: sizes in
+// full below 2^64, where long double holds every whole number, else rounded to four
+// digits, as are columns that are only approximate.
+inline std::string double_matrix_size(long double rows, long double columns,
+                                      bool approximate_columns = false) {
+  const auto text = [](long double v, bool approximate) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, v < 18446744073709551616.0L ? "%.0Lf" : "%.4Lg", v);
+    const bool whole = !approximate && v < 18446744073709551616.0L;
+    std::snprintf(buffer, sizeof buffer, whole ? "%.0Lf" : "%.4Lg", v);
     return std::string(buffer);
   };
   char bytes[64];
   std::snprintf(bytes, sizeof bytes, "%.4Lg", rows * columns * sizeof(double));
-  return text(rows) + " x " + text(columns) + " doubles (" + bytes + " bytes)";
+  return text(rows, false) + " x " + text(columns, approximate_columns) + " doubles (" + bytes +
+         " bytes)";
 }
 
 // Runs a computation so that no exception (std::bad_alloc from a container sized by the

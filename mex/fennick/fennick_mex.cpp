@@ -74,7 +74,7 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], fennick::channel*& 
 // The message that refuses a result that cannot be held, naming the arguments that size it.
 std::string too_large_result(std::int64_t N, std::int64_t w, const fennick::channel* channels,
                              std::int64_t C) {
-  long double columns = 0;  // exact: each dimension is at most 2^53
+  long double columns = 0;  // exact below 2^64, as each dimension is a whole number
   for (std::int64_t c = 0; c < C; ++c) columns += static_cast<long double>(channels[c].dim);
   const std::int64_t rows = fennick::row_count(N, w);
   char arguments[160];

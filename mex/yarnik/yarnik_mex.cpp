@@ -35,7 +35,7 @@ std::string too_large(std::int64_t D, std::int64_t maxgrad, std::optional<std::i
   const long double log_count = std::lgamma(rows + maxgrad + 1) - std::lgamma(rows + 1) -
                                 std::lgamma(static_cast<long double>(maxgrad) + 1);
   if (log_count < 11000)  // within the range of long double
-    return arguments + mexframe::double_matrix_size(rows, std::exp(log_count));
+    return arguments + mexframe::double_matrix_size(rows, std::exp(log_count), true);
   char columns[64];
   std::snprintf(columns, sizeof columns, " x about 10^%.1Lf doubles", log_count / std::log(10.0L));
   return arguments + std::to_string(D) + columns;

@@ -86,6 +86,9 @@ TEST_F(YarnikTest, ArgumentChecksInOrder) {
       {3e9, 3e9,
        too_large + "D = 3000000000 and maxgrad = 3000000000 ask for 3000000000 x about "
                    "10^1806179969.0 doubles"},
+      // (67 choose 33) = 14226520737620288370 is beyond signed 64 bits: only its first
+      // digits are known.
+      {33, 34, too_large + "D = 33 and maxgrad = 34 ask for 33 x 1.423e+19 doubles (3.756e+21 bytes)"},
       // The count fits in 64 bits, D times the count does not.
       {33, 33,
        too_large + "D = 33 and maxgrad = 33 ask for 33 x 7219428434016265740 doubles (1.906e+21 bytes)"},
