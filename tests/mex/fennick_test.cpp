@@ -212,6 +212,8 @@ TEST_F(FennickTest, ResultsThatCannotBeHeldAreRefusedBeforeTheyAreMade) {
       {129, {p53, p53}, "128 x 18014398509481984 doubles (1.845e+19 bytes)"},
       {1048577, {2199023255553.0}, "1048576 x 2199023255553 doubles (1.845e+19 bytes)"},
       {200, {p53}, "199 x 9007199254740992 doubles (1.434e+19 bytes)"},
+      // 2^60 doubles are 2^63 bytes, one more than a block may take.
+      {129, {p53}, "128 x 9007199254740992 doubles (9.223e+18 bytes)"},
       // Columns beyond 64 bits: 1025 times 2^53.
       {3, std::vector<double>(1025, p53),
        "2 x 9232379236109516800 doubles (1.477e+20 bytes)"},
@@ -226,6 +228,14 @@ TEST_F(FennickTest, ResultsThatCannotBeHeldAreRefusedBeforeTheyAreMade) {
     EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get(), shifts.get()}),
                                      asked + c.size));
   }
+
+  // One row less fits within the bound, and is left to the host, which cannot give it.
+  if (mextest::under_address_sanitizer()) GTEST_SKIP() << "the sanitizer ends a failed huge allocation";
+  const Array X = mexhost::matrix(128, 1);
+  const Array dims = mexhost::scalar(p53);
+  const Array delays = mexhost::scalar(0);
+  EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get()}),
+                                   "Out of memory: failed to allocate 9151314442816847872 bytes"));
 }
 
 }  // namespace
