@@ -228,11 +228,13 @@ TEST_F(FennickTest, ResultsThatCannotBeHeldAreRefusedBeforeTheyAreMade) {
     EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get(), shifts.get()}),
                                      asked + c.size));
   }
+}
 
-  // One row less fits within the bound, and is left to the host, which cannot give it.
+TEST_F(FennickTest, ResultsWithinTheBoundAreLeftToTheHost) {
+  // 127 x 2^53 doubles, one row less than the 2^60 refused: the host cannot give them.
   if (mextest::under_address_sanitizer()) GTEST_SKIP() << "the sanitizer ends a failed huge allocation";
   const Array X = mexhost::matrix(128, 1);
-  const Array dims = mexhost::scalar(p53);
+  const Array dims = mexhost::scalar(9007199254740992.0);
   const Array delays = mexhost::scalar(0);
   EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get()}),
                                    "Out of memory: failed to allocate 9151314442816847872 bytes"));
