@@ -100,10 +100,11 @@ void BM_HestrinBothPasses(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(file.path().c_str(), "r");
     mexframe::line_reader lines(f);
-    const std::int64_t count = hestrin::count_numbers(lines);
+    std::int64_t count = 0;
+    if (hestrin::count_numbers(lines, count) != hestrin::walk::complete || count <= 0) std::abort();
     lines.rewind();
     std::vector<double> numbers(count);
-    if (count <= 0 || !hestrin::read_numbers(lines, numbers.data(), count)) std::abort();
+    if (hestrin::read_numbers(lines, numbers.data(), count) != hestrin::walk::complete) std::abort();
     std::fclose(f);
     benchmark::DoNotOptimize(numbers.data());
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mexframe {
@@ -29,6 +30,8 @@ inline std::string line_too_long(const char* name, std::int64_t line) {
          std::to_string(longest_line) + " bytes";
 }
 
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 class line_reader {
  public:
   explicit line_reader(std::FILE* file, std::size_t longest = longest_line)
@@ -36,7 +39,10 @@ class line_reader {
 
   // The next line as C text that the caller may cut up (as strtok does), ending in its
   // line feed; a last line without one gets one, so that it reads like every other line.
-  // A NUL byte ends the line's text early, as it would for any C string function.
+  // A line ends at a line feed or at a carriage return and line feed; a UTF-8 byte-order
+  // mark at the start of the file is no part of the first line. A NUL byte would end the
+  // line's text early for any C string function: holds_any_of tells the caller, who
+  // must refuse the line rather than lose what stands behind it.
   // nullptr at the end of the file, when the file cannot be read (failed()) and at a line
   // longer than the bound (too_long()); the reading stops there for good.
   char* next() {
@@ -63,6 +69,10 @@ class line_reader {
           break;
         }
       }
+      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+      if (line_number_ == 0 && line_.compare(0, byte_order_mark.size(), byte_order_mark) == 0)
+        line_.erase(0, byte_order_mark.size());
+      length_ = line_.size();
       line_ += '\n';
     } catch (const std::bad_alloc&) {
       failed_ = true;
@@ -70,6 +80,12 @@ class line_reader {
     }
     ++line_number_;
     return line_.data();
+  }
+
+  // Whether the last line returned holds any of the given bytes (a NUL among them), in
+  // its whole length, its line end not counted.
+  bool holds_any_of(std::string_view bytes) const {
+    return line_.find_first_of(bytes) < length_;
   }
 
   // A read error or a line that memory could not hold: what was read is incomplete.
@@ -104,6 +120,7 @@ class line_reader {
   std::size_t begin_ = 0;  // the unread part of the chunk: [begin_, end_)
   std::size_t end_ = 0;
   std::string line_;
+  std::size_t length_ = 0;  // of the last line, its line end not counted
   std::int64_t line_number_ = 0;
   bool failed_ = false;
   bool too_long_ = false;

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace mexframe {
@@ -76,6 +78,37 @@ inline std::optional<std::int64_t> truncate_to_int64(double v) {
   if (v <= lowest) return std::numeric_limits<std::int64_t>::min();
   if (v >= -lowest) return std::numeric_limits<std::int64_t>::max();
   return static_cast<std::int64_t>(v);
+}
+
+// The most bytes one array may take: what a pointer difference spans (2^63 - 1). A result
+// beyond it cannot be held by any host, and its byte count would wrap around in the
+// host's own arithmetic (Octave's sizes are signed 64-bit numbers).
+inline constexpr std::int64_t largest_array_bytes = std::numeric_limits<std::ptrdiff_t>::max();
+
+// Whether a rows x columns double matrix can be asked for: its element count and its byte
+// count within largest_array_bytes, worked out without wrap-around. A negative size, such
+// as a count that overflowed, does not fit.
+inline bool double_matrix_fits(std::int64_t rows, std::int64_t columns) {
+  std::int64_t elements = 0;
+  return rows >= 0 && columns >= 0 && !__builtin_mul_overflow(rows, columns, &elements) &&
+         elements <= largest_array_bytes / static_cast<std::int64_t>(sizeof(double));
+}
+
+// "rows x columns doubles (bytes bytes)" for the message that refuses a result: sizes in
+// full below 2^64, where long double holds every whole number, else rounded to four
+// digits, as are columns that are only approximate.
+inline std::string double_matrix_size(long double rows, long double columns,
+                                      bool approximate_columns = false) {
+  const auto text = [](long double v, bool approximate) {
+    char buffer[64];
+    const bool whole = !approximate && v < 18446744073709551616.0L;
+    std::snprintf(buffer, sizeof buffer, whole ? "%.0Lf" : "%.4Lg", v);
+    return std::string(buffer);
+  };
+  char bytes[64];
+  std::snprintf(bytes, sizeof bytes, "%.4Lg", rows * columns * sizeof(double));
+  return text(rows, false) + " x " + text(columns, approximate_columns) + " doubles (" + bytes +
+         " bytes)";
 }
 
 // Runs a computation so that no exception (std::bad_alloc from a container sized by the

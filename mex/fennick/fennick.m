@@ -24,5 +24,7 @@
 %   matrix; "wrong matrix dimensions" when X has no channel or dims, delays or shifts do not
 %   have the sizes above; "dims must be at least 1 and delays not negative" (also for
 %   NaN); "dims, delays and their windows must not exceed 2^53" (also for Inf);
-%   "shifts out of range"; "embed(): error while allocating memory" when the sum of the
-%   dimensions exceeds the 64-bit range.
+%   "shifts out of range"; "result too large: N samples of X, window w = ... and the sum
+%   of dims ask for R x C doubles (B bytes)" when E would take more than 2^63 - 1 bytes,
+%   checked before anything is created; "embed(): error while allocating memory" from a
+%   host that returns no matrix.

@@ -8,6 +8,8 @@
 #include "mex.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -69,6 +71,20 @@ const char* check_arguments(int nrhs, const mxArray* prhs[], fennick::channel*& 
   return nullptr;
 }
 
+// The message that refuses a result that cannot be held, naming the arguments that size it.
+std::string too_large_result(std::int64_t N, std::int64_t w, const fennick::channel* channels,
+                             std::int64_t C) {
+  long double columns = 0;  // exact below 2^64, as each dimension is a whole number
+  for (std::int64_t c = 0; c < C; ++c) columns += static_cast<long double>(channels[c].dim);
+  const std::int64_t rows = fennick::row_count(N, w);
+  char arguments[160];
+  std::snprintf(arguments, sizeof arguments,
+                "result too large: %lld samples of X, window w = %lld and the sum of dims "
+                "ask for ",
+                static_cast<long long>(N), static_cast<long long>(w));
+  return arguments + mexframe::double_matrix_size(static_cast<long double>(rows), columns);
+}
+
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -82,9 +98,15 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   const std::int64_t C = cols(prhs[0]);
   const std::int64_t w = fennick::get_p_max_index(channels, C);
   const std::int64_t columns = fennick::column_count(channels, C);
-  mxArray* E = columns < 0 ? nullptr
-                           : mxCreateDoubleMatrix(static_cast<mwSize>(fennick::row_count(N, w)),
-                                                  static_cast<mwSize>(columns), mxREAL);
+  // Sized before it is asked for: a count that overflows or wraps the byte count would
+  // have the host make a block far smaller than the rows written into it.
+  if (!double_matrix_fits(fennick::row_count(N, w), columns)) {
+    const std::string message = too_large_result(N, w, channels, C);
+    mexErrMsgTxt(message.c_str());
+    return;
+  }
+  mxArray* E = mxCreateDoubleMatrix(static_cast<mwSize>(fennick::row_count(N, w)),
+                                    static_cast<mwSize>(columns), mxREAL);
   if (!E) {
     mexErrMsgTxt("embed(): error while allocating memory");
     return;

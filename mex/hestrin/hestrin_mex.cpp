@@ -12,26 +12,28 @@
 
 namespace {
 
-enum class Outcome { column, no_numbers, unreadable, line_too_long };
+enum class Outcome { column, no_numbers, unreadable, line_too_long, wrong_format };
 
 // Counts the numbers, creates the column of exactly that size and reads them into it.
 // A file that cannot be opened, or not read to its end in either pass, is unreadable;
-// long_line is the line that ended the reading when it was too long.
-Outcome readmatrix(const char* name, mxArray*& column, std::int64_t& long_line) {
+// line is the line that ended the reading when it was too long or refused.
+Outcome readmatrix(const char* name, mxArray*& column, std::int64_t& line) {
   mexframe::text_file file(std::fopen(name, "r"));
   if (!file) return Outcome::unreadable;
   mexframe::line_reader lines(file.get());
-  const auto incomplete = [&] {
-    long_line = lines.line_number();
+  const auto incomplete = [&](hestrin::walk end) {
+    line = lines.line_number();
+    if (end == hestrin::walk::refused_line) return Outcome::wrong_format;
     return lines.too_long() ? Outcome::line_too_long : Outcome::unreadable;
   };
-  const std::int64_t count = hestrin::count_numbers(lines);
-  if (count < 0) return incomplete();
+  std::int64_t count = 0;
+  const hestrin::walk counted = hestrin::count_numbers(lines, count);
+  if (counted != hestrin::walk::complete) return incomplete(counted);
   if (count == 0) return Outcome::no_numbers;
   lines.rewind();
   column = mxCreateDoubleMatrix(static_cast<mwSize>(count), 1, mxREAL);
-  double* numbers = mxGetPr(column);
-  if (!hestrin::read_numbers(lines, numbers, count)) return incomplete();
+  const hestrin::walk read = hestrin::read_numbers(lines, mxGetPr(column), count);
+  if (read != hestrin::walk::complete) return incomplete(read);
   return Outcome::column;
 }
 
@@ -49,10 +51,12 @@ extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[
     return;
   }
   mxArray* column = nullptr;
-  std::int64_t long_line = 0;
-  const Outcome outcome = readmatrix(name, column, long_line);
-  if (outcome == Outcome::line_too_long) {
-    const std::string message = mexframe::line_too_long(name, long_line);
+  std::int64_t line = 0;
+  const Outcome outcome = readmatrix(name, column, line);
+  if (outcome == Outcome::line_too_long || outcome == Outcome::wrong_format) {
+    const std::string message = outcome == Outcome::line_too_long
+                                    ? mexframe::line_too_long(name, line)
+                                    : hestrin::wrong_format(name, line);
     mexErrMsgTxt(message.c_str());
     return;
   }

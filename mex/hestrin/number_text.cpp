@@ -8,41 +8,40 @@ namespace {
 
 constexpr const char* separators = ";, \n\r";
 
-// Calls take(token) for every token of every line that counts; false when the file could
-// not be read to its end (a line too long included). One walk for both passes, so that
-// they find the same tokens.
+// Calls take(token) for every token of every line that counts, until take returns false
+// (stopped). One walk for both passes, so that they find the same tokens.
 template <class Take>
-bool for_each_token(mexframe::line_reader& lines, Take take) {
+walk for_each_token(mexframe::line_reader& lines, Take take) {
   while (char* line = lines.next()) {
     if (line[0] == '#') continue;
+    if (lines.holds_any_of(refused_bytes)) return walk::refused_line;
     char* rest = nullptr;
     for (char* token = strtok_r(line, separators, &rest); token;
          token = strtok_r(nullptr, separators, &rest))
-      if (!take(token)) return false;
+      if (!take(token)) return walk::stopped;
   }
-  return !lines.failed() && !lines.too_long();
+  return lines.failed() || lines.too_long() ? walk::unreadable : walk::complete;
 }
 
 }  // namespace
 
-std::int64_t count_numbers(mexframe::line_reader& lines) {
-  std::int64_t count = 0;
-  const bool complete = for_each_token(lines, [&](const char*) {
+walk count_numbers(mexframe::line_reader& lines, std::int64_t& count) {
+  count = 0;
+  return for_each_token(lines, [&](const char*) {
     ++count;
     return true;
   });
-  return complete ? count : -1;
 }
 
-bool read_numbers(mexframe::line_reader& lines, double* numbers, std::int64_t count) {
+walk read_numbers(mexframe::line_reader& lines, double* numbers, std::int64_t count) {
   std::int64_t stored = 0;
   // A file that grew since it was counted must not write past the column.
-  const bool complete = for_each_token(lines, [&](const char* token) {
+  const walk end = for_each_token(lines, [&](const char* token) {
     if (stored == count) return false;
     numbers[stored++] = std::atof(token);
     return true;
   });
-  return complete && stored == count;
+  return end == walk::complete && stored != count ? walk::stopped : end;
 }
 
 }  // namespace hestrin

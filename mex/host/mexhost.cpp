@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 struct mxArray_tag {
@@ -81,17 +83,43 @@ std::size_t class_size(mxClassID cls) {
   }
 }
 
-std::size_t checked_product(std::size_t a, std::size_t b) {
-  if (a != 0 && b > std::numeric_limits<std::size_t>::max() / a) fail("Out of memory");
-  return a * b;
+// No block may span more bytes than a pointer difference does (2^63 - 1), the most a real
+// host (Octave counts in signed 64 bits) can be asked for; a size that wrapped around
+// would give a block smaller than the one asked for.
+constexpr std::size_t largest_block = std::numeric_limits<std::ptrdiff_t>::max();
+
+[[noreturn]] void fail_to_allocate(std::size_t bytes) {
+  fail("Out of memory: failed to allocate " + std::to_string(bytes) + " bytes");
+}
+
+// The error for asked elements of the given size beyond largest_block, asked as written
+// ("m x n", or a count).
+[[noreturn]] void fail_beyond_largest(const std::string& asked, std::size_t size) {
+  fail("Out of memory: " + asked + " elements of " + std::to_string(size) +
+       " bytes exceed 2^63 - 1 bytes");
+}
+
+// The bytes of count elements of the given size, checked against largest_block.
+std::size_t checked_bytes(std::size_t count, std::size_t size) {
+  if (size != 0 && count > largest_block / size) fail_beyond_largest(std::to_string(count), size);
+  return count * size;
+}
+
+// The element count of an m x n array of elements of the given size, checked the same
+// way before anything is multiplied.
+std::size_t checked_count(std::size_t m, std::size_t n, std::size_t size) {
+  const std::size_t most = largest_block / (size == 0 ? 1 : size);
+  if (m != 0 && n > most / m)
+    fail_beyond_largest(std::to_string(m) + " x " + std::to_string(n), size);
+  return m * n;
 }
 
 // Zero-filled block of count elements of the given size; an empty block still gets its
 // own pointer, with no bytes that may be read.
 void* block(std::size_t count, std::size_t size) {
-  const std::size_t bytes = checked_product(count, size);
+  const std::size_t bytes = checked_bytes(count, size);
   void* p = bytes == 0 ? std::malloc(0) : std::calloc(count, size);
-  if (!p) fail("Out of memory");
+  if (!p) fail_to_allocate(bytes);
   return p;
 }
 
@@ -107,7 +135,7 @@ mxArray* new_dense(mxClassID cls, std::size_t m, std::size_t n, bool complex) {
   a->m = m;
   a->n = n;
   a->complex = complex;
-  const std::size_t count = checked_product(m, n);
+  const std::size_t count = checked_count(m, n, class_size(cls));
   a->data = block(count, class_size(cls));
   if (complex) a->imag = static_cast<double*>(block(count, sizeof(double)));
   return adopt(std::move(a));
@@ -123,7 +151,8 @@ mxArray* new_sparse(std::size_t m, std::size_t n, std::size_t nzmax, bool comple
   a->data = block(a->nzmax, sizeof(double));
   if (complex) a->imag = static_cast<double*>(block(a->nzmax, sizeof(double)));
   a->ir = static_cast<mwIndex*>(block(a->nzmax, sizeof(mwIndex)));
-  if (n == std::numeric_limits<std::size_t>::max()) fail("Out of memory");
+  // n + 1 column starts: n itself may be the largest size_t.
+  checked_bytes(n, sizeof(mwIndex));
   a->jc = static_cast<mwIndex*>(block(n + 1, sizeof(mwIndex)));
   return adopt(std::move(a));
 }
@@ -217,8 +246,12 @@ Array complex_matrix(std::size_t rows, std::size_t cols, const std::vector<doubl
   return a;
 }
 
-Array char_array(const std::string& text) {
-  Array a = own(new_dense(mxCHAR_CLASS, 1, text.size(), false));
+Array char_array(const std::string& text) { return char_matrix(1, text); }
+
+Array char_matrix(std::size_t rows, const std::string& text) {
+  if (rows == 0 || text.size() % rows != 0)
+    throw std::invalid_argument("mexhost::char_matrix: the text does not fill the rows");
+  Array a = own(new_dense(mxCHAR_CLASS, rows, text.size() / rows, false));
   std::memcpy(a->data, text.data(), text.size());
   return a;
 }
@@ -398,14 +431,14 @@ void mxDestroyArray(mxArray* a) {
 }
 
 void* mxMalloc(size_t n) {
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (!p) mexhost::fail("Out of memory");
+  void* p = n <= mexhost::largest_block ? std::malloc(n == 0 ? 1 : n) : nullptr;
+  if (!p) mexhost::fail_to_allocate(n);
   if (current) current->scratch.insert(p);
   return p;
 }
 
 void* mxCalloc(size_t n, size_t size) {
-  const std::size_t bytes = mexhost::checked_product(n, size);
+  const std::size_t bytes = mexhost::checked_bytes(n, size);
   void* p = mxMalloc(bytes);
   std::memset(p, 0, bytes);
   return p;

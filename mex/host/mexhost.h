@@ -30,6 +30,9 @@ Array scalar(double value);
 Array complex_matrix(std::size_t rows, std::size_t cols, const std::vector<double>& re,
                      const std::vector<double>& im);
 Array char_array(const std::string& text);  // 1 x n
+// rows x (n / rows) characters holding text in storage order (column-major), as a column
+// ('abc')' or a matrix of characters holds it.
+Array char_matrix(std::size_t rows, const std::string& text);
 Array int32_matrix(std::size_t rows, std::size_t cols, const std::vector<std::int32_t>& values);
 // Sparse real double matrix from (row, column, value) entries sorted by column, then row.
 Array sparse(std::size_t rows, std::size_t cols,

@@ -2,18 +2,22 @@
 
 #include "whole_numbers.h"
 
-#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace lumbrit {
 namespace {
 
-// What may follow the last pair of a line.
-constexpr const char* white_space = " \t\r\n\v\f";
+// What may follow the last pair of a line: blanks, tabs and its line feed.
+constexpr const char* white_space = " \t\n";
 
 }  // namespace
+
+bool holds_refused_bytes(const mexframe::line_reader& lines) {
+  return lines.holds_any_of(refused_bytes);
+}
 
 line_tokens::line_tokens(char* line) : label_(strtok_r(line, " \t", &rest_)) {}
 
@@ -53,8 +57,10 @@ bool read_value(const char* text, double& value) {
   char* end = nullptr;
   errno = 0;
   value = std::strtod(text, &end);
-  return end != text && errno != ERANGE &&
-         (*end == '\0' || std::isspace(static_cast<unsigned char>(*end)));
+  // The C library flags a value too small for a normal double as out of range too, though
+  // it gives the nearest subnormal or zero: only an overflow has no value.
+  const bool overflow = errno == ERANGE && std::fabs(value) == HUGE_VAL;
+  return end != text && !overflow && (*end == '\0' || std::strchr(white_space, *end));
 }
 
 Result measure(mexframe::line_reader& lines, Shape& shape) {
@@ -64,6 +70,7 @@ Result measure(mexframe::line_reader& lines, Shape& shape) {
   std::int64_t largest_line = 0;
   while (char* text = lines.next()) {
     ++shape.lines;
+    if (holds_refused_bytes(lines)) return Result{Result::status::wrong_format, shape.lines};
     line_tokens tokens(text);
     for (;;) {
       const line_tokens::step step = tokens.next();

@@ -7,6 +7,7 @@
 #include "line_reader.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumbrit {
 
@@ -39,11 +40,17 @@ class line_tokens {
   long index_ = -1;
 };
 
+// A NUL, carriage return (but the one of a line end), vertical tab or form feed is no part
+// of the format: where the C string functions would end the text or take it for white
+// space, the rest of the line would be lost, so the line is refused instead.
+inline constexpr std::string_view refused_bytes{"\0\r\v\f", 4};
+bool holds_refused_bytes(const mexframe::line_reader& lines);
+
 // A label must begin with a whole number that a double holds exactly (at most 2^53 in
 // magnitude); what follows the digits is ignored.
 bool read_label(const char* text, double& label);
-// A value must be a number the C library reads without a range error, followed by the end
-// of its token or white space.
+// A value must be a number the C library reads without overflow (a subnormal is read),
+// followed by the end of its token, a blank, a tab or the line feed.
 bool read_value(const char* text, double& value);
 
 struct Shape {
@@ -75,6 +82,7 @@ Result fill(mexframe::line_reader& lines, const Shape& shape, double* labels, In
   while (char* text = lines.next()) {
     if (line == shape.lines) return wrong_format(line + 1);
     starts[line] = static_cast<Index>(stored);
+    if (holds_refused_bytes(lines)) return wrong_format(line + 1);
     line_tokens tokens(text);
     if (!read_label(tokens.label(), labels[line++])) return wrong_format(line);
     for (;;) {

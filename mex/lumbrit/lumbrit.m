@@ -3,12 +3,14 @@
 %   [labels, instances] = lumbrit(fname)
 %
 %   fname   name of the file, a character array of fewer than 256 characters, without
-%           a NUL character.
+%           a NUL character; all the characters it holds, so a column names it too.
 %
-%   The file holds one instance a line, of at most 16 MiB: an integer label within
-%   +-2^53 (text after its digits is ignored), then pairs index:value separated by
-%   blanks or tabs and nothing after them but white space, with strictly increasing
-%   whole indices from 0 or 1 up to 2147483647 (2^31 - 1), e.g.
+%   The file holds one instance a line, of at most 16 MiB, ending at a line feed or a
+%   carriage return and line feed; a UTF-8 byte-order mark at its start is passed over.
+%   A line is an integer label within +-2^53 (text after its digits is ignored), then
+%   pairs index:value separated by blanks or tabs and nothing after them but blanks and
+%   tabs, with strictly increasing whole indices from 0 or 1 up to 2147483647 (2^31 - 1)
+%   and values up to the largest double (subnormal values are read), e.g.
 %       1 3:0.5 7:1.2
 %      -1 2:4
 %   labels is an L x 1 column, one label per line. instances is a sparse L x R matrix
@@ -21,5 +23,6 @@
 %   "File name must not contain a NUL character"; "can't open input file <name>" for a
 %   name too long or a file that cannot be read; "Line <n> of <name> is longer than
 %   16777216 bytes" (read no further); "Wrong input format at line <n>" for the first
-%   line that breaks the format: a label, index or value that is no number or lies
-%   beyond its range, falling indices, or a token that is no index:value pair.
+%   line that breaks the format: a NUL, vertical tab, form feed or carriage return
+%   inside it, a label, index or value that is no number or lies beyond its range,
+%   falling indices, or a token that is no index:value pair.

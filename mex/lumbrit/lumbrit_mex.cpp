@@ -8,7 +8,6 @@
 
 #include "mex.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -89,14 +88,11 @@ bool read(int nrhs, const mxArray* prhs[], Instances& out) {
     mexPrintf("Usage: [label_vector, instance_matrix] = lumbrit(fname);\n");
     return false;
   }
-  // The name has as many characters as the array has columns.
+  // The name is all the characters the array holds, in storage order, as in hestrin: a
+  // column is read whole, not cut to as many characters as it has columns.
   char* name = mexframe::copy_text(prhs[0]);
-  const std::size_t columns = static_cast<std::size_t>(mexframe::cols(prhs[0]));
-  const std::size_t length =
-      std::min(columns, static_cast<std::size_t>(mexframe::element_count(prhs[0])));
-  if (std::strlen(name) > columns) name[columns] = '\0';
   bool ok = false;
-  if (mexframe::holds_nul(name, length))
+  if (mexframe::holds_nul(name, static_cast<std::size_t>(mexframe::element_count(prhs[0]))))
     mexPrintf("%s\n", mexframe::name_with_nul);
   else
     ok = read_instances(name, out);

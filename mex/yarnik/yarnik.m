@@ -16,5 +16,6 @@
 %       (fewer than two inputs, or inputs that are not real double scalars)
 %     "Wrong parameters given"  (D below 1, maxgrad negative, or either NaN)
 %     "yarnik : D and maxgrad must not exceed 2^53"  (also for Inf)
-%     "yarnik : Result too large"  (the column count, or D times it, exceeds 2^63 - 1;
-%       checked before anything is computed)
+%     "yarnik : Result too large: D = ... and maxgrad = ... ask for D x C doubles
+%       (B bytes)"  (the result would take more than 2^63 - 1 bytes; checked before
+%       anything is computed)

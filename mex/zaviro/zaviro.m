@@ -31,5 +31,7 @@
 %     "Maximal timelag may not be negative"
 %     "At least one partition size must be given"
 %     "Number of bins should be at least greater one", "Number of bins too large"
+%     "zaviro : result too large: maxlag = ... and ... partition counts ask for R x C
+%      doubles (B bytes)"  (I would take more than 2^63 - 1 bytes)
 %     "Data values must be rang values in the range [0 1)"  (a value below 0, from 1 on,
 %      or NaN)

@@ -7,6 +7,8 @@
 
 #include "mex.h"
 
+#include <string>
+
 namespace {
 
 const char* const usage =
@@ -53,6 +55,14 @@ extern "C" void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[
   const int maxlag = *truncate_to_int(mxGetPr(prhs[1])[0]);
   const long nP = vector_length(prhs[2]);
 
+  // Only inputs of some 20 GB reach a result beyond 2^63 bytes, but its size must not wrap.
+  if (!double_matrix_fits(maxlag + 1L, nP)) {
+    const std::string failure = "zaviro : result too large: maxlag = " + std::to_string(maxlag) +
+                                " and " + std::to_string(nP) + " partition counts ask for " +
+                                double_matrix_size(maxlag + 1.0L, static_cast<long double>(nP));
+    mexErrMsgTxt(failure.c_str());
+    return;
+  }
   plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(maxlag) + 1, static_cast<mwSize>(nP), mxREAL);
   double* I = mxGetPr(plhs[0]);
   for (long i = 0; i < nP; ++i) {

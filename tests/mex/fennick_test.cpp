@@ -175,7 +175,7 @@ TEST_F(FennickTest, WindowIsReturnedOnlyWhenAskedFor) {
   }
 }
 
-TEST_F(FennickTest, TheLongestWindowsGiveNoRowsOrAnAllocationError) {
+TEST_F(FennickTest, TheLongestWindowsGiveNoRows) {
   // Windows up to 2^53, far beyond the samples: no rows, returned at once, w exact.
   const Array one_channel = channels(3, {0});
   const Array dims = mexhost::scalar(9007199254740992.0);
@@ -197,13 +197,47 @@ TEST_F(FennickTest, TheLongestWindowsGiveNoRowsOrAnAllocationError) {
     EXPECT_EQ(mxGetN(r.outputs[0].get()), c.columns) << c.w;
     EXPECT_EQ(mexhost::values(r.outputs[1].get()), std::vector<double>{c.w});
   }
+}
 
-  // Columns beyond 64 bits cannot be counted, let alone created.
-  const Array many = channels(3, std::vector<double>(1025, 0));
-  const Array widest = mexhost::row(std::vector<double>(1025, 9007199254740992.0));
-  const Array no_delays = mexhost::row(std::vector<double>(1025, 0));
-  EXPECT_TRUE(mextest::failed_with(call(2, {many.get(), widest.get(), no_delays.get()}),
-                                   "embed(): error while allocating memory"));
+TEST_F(FennickTest, ResultsThatCannotBeHeldAreRefusedBeforeTheyAreMade) {
+  // (N - w) x sum(dims) doubles, with delays 0 so that w = 1: the byte counts reach 2^64 and
+  // beyond, where they used to wrap around to a block far smaller than the rows written.
+  const double p53 = 9007199254740992.0;
+  const struct {
+    std::size_t N;
+    std::vector<double> dims;
+    std::string size;
+  } cases[] = {
+      {257, {p53}, "256 x 9007199254740992 doubles (1.845e+19 bytes)"},
+      {129, {p53, p53}, "128 x 18014398509481984 doubles (1.845e+19 bytes)"},
+      {1048577, {2199023255553.0}, "1048576 x 2199023255553 doubles (1.845e+19 bytes)"},
+      {200, {p53}, "199 x 9007199254740992 doubles (1.434e+19 bytes)"},
+      // 2^60 doubles are 2^63 bytes, one more than a block may take.
+      {129, {p53}, "128 x 9007199254740992 doubles (9.223e+18 bytes)"},
+      // Columns beyond 64 bits: 1025 times 2^53.
+      {3, std::vector<double>(1025, p53),
+       "2 x 9232379236109516800 doubles (1.477e+20 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const Array X = mexhost::matrix(c.N, c.dims.size());
+    const Array dims = mexhost::row(c.dims);
+    const Array delays = mexhost::row(std::vector<double>(c.dims.size(), 0));
+    const Array shifts = mexhost::row(std::vector<double>(c.dims.size() - 1, 0));
+    const std::string asked = "result too large: " + std::to_string(c.N) +
+                              " samples of X, window w = 1 and the sum of dims ask for ";
+    EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get(), shifts.get()}),
+                                     asked + c.size));
+  }
+}
+
+TEST_F(FennickTest, ResultsWithinTheBoundAreLeftToTheHost) {
+  // 127 x 2^53 doubles, one row less than the 2^60 refused: the host cannot give them.
+  if (mextest::under_address_sanitizer()) GTEST_SKIP() << "the sanitizer ends a failed huge allocation";
+  const Array X = mexhost::matrix(128, 1);
+  const Array dims = mexhost::scalar(9007199254740992.0);
+  const Array delays = mexhost::scalar(0);
+  EXPECT_TRUE(mextest::failed_with(call(2, {X.get(), dims.get(), delays.get()}),
+                                   "Out of memory: failed to allocate 9151314442816847872 bytes"));
 }
 
 }  // namespace

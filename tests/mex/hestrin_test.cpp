@@ -9,6 +9,7 @@
 #include <vector>
 
 using mexhost::Array;
+using namespace std::string_literals;
 
 namespace {
 
@@ -71,10 +72,28 @@ TEST_F(HestrinTest, TokensOfEveryLineThatIsNoComment) {
       {"a token that is no number is 0", "1 x\n", {1, 0}},
       {"only a first '#' makes a comment", " #4 7\n", {0, 7}},
       {"carriage returns, empty lines, no last line feed", "1.5\r\n\r\n\n,;\n-2e3", {1.5, -2000}},
+      {"a byte-order mark before the first number", "\xEF\xBB\xBF" "7 8\n9", {7, 8, 9}},
+      {"a comment line is not read, whatever bytes it holds", "#\0\v\f\n1"s, {1}},
       {"a number across the old 65535-character buffer stays whole",
        std::string(65530, ' ') + "123.456 7\n8", {123.456, 7, 8}},
   };
   for (const auto& c : cases) EXPECT_EQ(numbers(c.text), c.expected) << c.what;
+}
+
+TEST_F(HestrinTest, ALineWithANulVerticalTabOrFormFeedIsRefused) {
+  // atof would end a token there, and what stands behind it would be lost.
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {{"1 2\0 3 4\n5\n"s, 1}, {"1\n2\v3\n", 2}, {"1\n\n3\f\n", 3}};
+  const std::string path = scratch.File("numbers.txt");
+  for (const auto& c : cases) {
+    ScratchDir::Write(path, c.text);
+    EXPECT_TRUE(mextest::failed_with(read(path), "Wrong input format at line " +
+                                                     std::to_string(c.line) + " of " + path +
+                                                     ": a NUL, vertical tab or form feed byte"))
+        << c.line;
+  }
 }
 
 TEST_F(HestrinTest, NoNumbersIsANoteOnStandardErrorAndNoOutput) {

@@ -74,6 +74,31 @@ TEST_F(HostTest, OutputSlotsNumberMaxOfRequestedAndOne) {
   }
 }
 
+TEST_F(HostTest, SizesBeyondTheLargestBlockAreRefusedWithoutWrapAround) {
+  // Each asks for 2^63 bytes or more, most of them as a product that wraps past 2^64 (to 0
+  // bytes in the first two).
+  const struct {
+    std::vector<double> request;
+    std::string message;
+  } cases[] = {
+      {{0, 256, 9007199254740992.0},
+       "Out of memory: 256 x 9007199254740992 elements of 8 bytes exceed 2^63 - 1 bytes"},
+      {{0, 4294967296.0, 4294967296.0},
+       "Out of memory: 4294967296 x 4294967296 elements of 8 bytes exceed 2^63 - 1 bytes"},
+      {{1, 2305843009213693952.0, 8},
+       "Out of memory: 2305843009213693952 elements of 8 bytes exceed 2^63 - 1 bytes"},
+      {{2, 9223372036854775808.0, 0},
+       "Out of memory: failed to allocate 9223372036854775808 bytes"},
+      // The column starts of a sparse matrix of 2^62 columns.
+      {{3, 1, 4611686018427387904.0},
+       "Out of memory: 4611686018427387904 elements of 8 bytes exceed 2^63 - 1 bytes"},
+  };
+  for (const auto& c : cases) {
+    const mexhost::Array request = mexhost::row(c.request);
+    EXPECT_TRUE(mextest::failed_with(probe(1, 9, request.get()), c.message));
+  }
+}
+
 TEST_F(HostTest, TransposeThroughCallMatlab) {
   // [1 3 5; 2 4 6] becomes [1 2; 3 4; 5 6].
   const mexhost::Array dense = mexhost::matrix(2, 3, {1, 2, 3, 4, 5, 6});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -37,6 +38,24 @@ TEST(LineReader, EveryLineEndsInALineFeed) {
   EXPECT_EQ(lines.line_number(), 4);
   lines.rewind();  // the second pass sees the same lines
   EXPECT_EQ(lines_of(lines), expected);
+}
+
+TEST(LineReader, LineEndsAndAByteOrderMarkAreNoPartOfTheLines) {
+  // CR LF ends a line as LF does; any other CR stays, and so does a NUL, which the caller
+  // learns of; a byte-order mark is passed over at the start of the file only.
+  const std::string bom = "\xEF\xBB\xBF";
+  MemoryFile f(bom + "a\r\nb\rc\n" + bom + std::string("d\0e\r", 4));
+  ASSERT_TRUE(f.file);
+  mexframe::line_reader lines(f.file.get());
+  EXPECT_EQ(lines.next(), std::string("a\n"));
+  EXPECT_FALSE(lines.holds_any_of("\r"));
+  EXPECT_EQ(lines.next(), std::string("b\rc\n"));
+  EXPECT_TRUE(lines.holds_any_of("\r"));
+  const char* last = lines.next();
+  EXPECT_EQ(std::string(last, bom.size() + 4), bom + std::string("d\0e\n", 4));
+  EXPECT_TRUE(lines.holds_any_of(std::string_view("\0", 1)));
+  EXPECT_FALSE(lines.holds_any_of("\r\n"));
+  EXPECT_EQ(lines.next(), nullptr);
 }
 
 TEST(LineReader, ALineBeyondTheBoundEndsTheReadingAtIt) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 using mexhost::Array;
+using namespace std::string_literals;
 
 namespace {
 
@@ -92,6 +93,13 @@ TEST_F(LumbritTest, FilesThatCannotBeRead) {
   // Not the file named by the part before a NUL character.
   EXPECT_TRUE(printed_and_empty(read(fits + std::string(1, '\0') + "xyz"),
                                 "File name must not contain a NUL character\n"));
+  // A column of characters names the file by all it holds, not by its first character.
+  const std::string name = scratch.File("data.txt");
+  ScratchDir::Write(name, "3 1:1\n");
+  const Array column = mexhost::char_matrix(name.size(), name);
+  r = module.call(2, {column.get()});
+  ASSERT_TRUE(mextest::returned_cleanly(r));
+  EXPECT_EQ(mexhost::values(r.outputs[0].get()), std::vector<double>{3});
   // A line without end is refused once it passes 16 MiB, not read on until memory runs out.
   EXPECT_TRUE(printed_and_empty(read("/dev/zero"),
                                 "Line 1 of /dev/zero is longer than 16777216 bytes\n"));
@@ -114,6 +122,10 @@ TEST_F(LumbritTest, LabelsAndOneRowPerInstance) {
       {"tabs, carriage returns, blanks at the end, no last line feed",
        "1\t2:3\t4:5 \r\n-1 1:1e-3\r\n0 4:-inf", {1, -1, 0}, 4,
        {{2, 1, 1e-3}, {1, 2, 3}, {1, 4, 5}, {3, 4, -std::numeric_limits<double>::infinity()}}},
+      // The C library flags them as out of range, yet gives their value.
+      {"subnormal values", "1 1:1e-310 2:4.9406564584124654e-324\n", {1}, 2,
+       {{1, 1, 1e-310}, {1, 2, 4.9406564584124654e-324}}},
+      {"a byte-order mark before the first label", "\xEF\xBB\xBF" "2 1:2\n", {2}, 1, {{1, 1, 2}}},
       {"labels up to 2^53, exact", "9007199254740992 1:1\n-9007199254740992\n",
        {9007199254740992.0, -9007199254740992.0}, 1, {{1, 1, 1}}},
       {"no lines", "", {}, 0, {}},
@@ -159,6 +171,14 @@ TEST_F(LumbritTest, WrongFormatNamesTheLine) {
       {"1 3:", 1},                  // ... without its line feed
       {"x 3:1\n", 1},               // a label must begin with a number
       {"1 1:1\n\n2 1:1\n", 2},      // an empty line has none
+      // A carriage return but that of a line end, a vertical tab, a form feed or a NUL would
+      // end a token early and lose what stands behind it.
+      {"1 1:2\r2 2:3\r", 1},        // the second line's label, on a file of old Mac line ends
+      {"1 1:2\n1 2:3\r4:5\n", 2},
+      {"1 1:2\v3:4\n", 1},
+      {"1 1:2\f\n", 1},             // even where only white space follows
+      {"1\v2 1:1\n", 1},            // and in the label
+      {"1 1:2\0 3:4\n2 1:1\n"s, 1},
       // The first pass checks every index of the file before any value or label: the
       // falling indices of line 3 are found before the bad value of line 1.
       {"1 3:x\n1 2:1\n1 5:1 4:1\n", 3},

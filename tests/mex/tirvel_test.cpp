@@ -97,7 +97,8 @@ TEST_F(TirvelTest, ListsThatCannotBeAllocatedRunOutOfMemoryBeforeAnyDraw) {
     const double top = 9007199254740992.0;
     const bool failed = mextest::failed_with(call(1, 1e15, 5), "tirvel : Ran out of memory") &&
                         mextest::failed_with(call(-top, top, 5), "tirvel : Ran out of memory") &&
-                        mextest::failed_with(call(-top, top, -1), "Out of memory");
+                        mextest::failed_with(call(-top, top, -1), "Out of memory: failed to "
+                                                                  "allocate 144115188075855880 bytes");
     return failed && indices(1, 10, 3) == std::vector<double>{5, 6, 7} ? 0 : 1;
   });
   EXPECT_EQ(code, 0);

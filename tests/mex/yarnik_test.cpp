@@ -63,6 +63,7 @@ TEST_F(YarnikTest, ArgumentChecksInOrder) {
   };
   for (const auto& c : cases) EXPECT_TRUE(mextest::failed_with(module.call(1, c.in), c.message));
 
+  const std::string too_large = "yarnik : Result too large: ";
   const struct {
     double D, maxgrad;
     std::string message;
@@ -78,12 +79,27 @@ TEST_F(YarnikTest, ArgumentChecksInOrder) {
       {inf, 0, "yarnik : D and maxgrad must not exceed 2^53"},
       {1, 9007199254740994.0, "yarnik : D and maxgrad must not exceed 2^53"},
       {-1, inf, "yarnik : D and maxgrad must not exceed 2^53"},
-      // (80 choose 40) is about 1.1e23 columns.
-      {40, 40, "yarnik : Result too large"},
-      {3e9, 3e9, "yarnik : Result too large"},
+      // Counts beyond 64 bits: (80 choose 40) = 107507208733336176461620 columns, and
+      // (6e9 choose 3e9) with a logarithm of 1806179968.997.
+      {40, 40,
+       too_large + "D = 40 and maxgrad = 40 ask for 40 x 1.075e+23 doubles (3.44e+25 bytes)"},
+      {3e9, 3e9,
+       too_large + "D = 3000000000 and maxgrad = 3000000000 ask for 3000000000 x about "
+                   "10^1806179969.0 doubles"},
+      // (67 choose 33) = 14226520737620288370 is beyond signed 64 bits: only its first
+      // digits are known.
+      {33, 34, too_large + "D = 33 and maxgrad = 34 ask for 33 x 1.423e+19 doubles (3.756e+21 bytes)"},
       // The count fits in 64 bits, D times the count does not.
-      {33, 33, "yarnik : Result too large"},
-      {4, 100000, "yarnik : Result too large"},
+      {33, 33,
+       too_large + "D = 33 and maxgrad = 33 ask for 33 x 7219428434016265740 doubles (1.906e+21 bytes)"},
+      {4, 100000,
+       too_large + "D = 4 and maxgrad = 100000 ask for 4 x 4167083347916875001 doubles (1.333e+20 bytes)"},
+      // D times the count fits in 64 bits, its bytes do not: they wrapped around to a size
+      // the host would hand out.
+      {30, 30,
+       too_large + "D = 30 and maxgrad = 30 ask for 30 x 118264581564861424 doubles (2.838e+19 bytes)"},
+      {2097152, 2,
+       too_large + "D = 2097152 and maxgrad = 2 ask for 2097152 x 2199026401281 doubles (3.689e+19 bytes)"},
   };
   for (const auto& c : sizes)
     EXPECT_TRUE(mextest::failed_with(call(c.D, c.maxgrad), c.message)) << c.D << ", " << c.maxgrad;

@@ -24,7 +24,9 @@ enum Mode {
   write_input,         // writes into its second input
   transpose_input,     // returns the transpose of its second input through mexCallMATLAB
   return_input,        // stores its second input in an output slot
-  fill_all_outputs     // stores a 1 x 1 matrix k in every slot k < max(nlhs, 1)
+  fill_all_outputs,    // stores a 1 x 1 matrix k in every slot k < max(nlhs, 1)
+  allocate             // second input [what, a, b]: what 0 mxCreateDoubleMatrix(a, b),
+                       // 1 mxCalloc(a, b), 2 mxMalloc(a), 3 mxCreateSparse(a, b, 1)
 };
 
 }  // namespace
@@ -73,6 +75,25 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mxGetPr(plhs[k])[0] = k;
       }
       return;
+    case allocate: {
+      const double* request = mxGetPr(prhs[1]);
+      const auto a = static_cast<size_t>(request[1]);
+      const auto b = static_cast<size_t>(request[2]);
+      switch (static_cast<int>(request[0])) {
+        case 0:
+          mxCreateDoubleMatrix(a, b, mxREAL);
+          break;
+        case 1:
+          mxCalloc(a, b);
+          break;
+        case 2:
+          mxMalloc(a);
+          break;
+        default:
+          mxCreateSparse(a, b, 1, mxREAL);
+      }
+      return;
+    }
     default:
       mexErrMsgTxt("probe : unknown mode");
   }

@@ -1,5 +1,6 @@
 function test_fennick()
   X = [1:6; 11:16]';
+  too_large = @(N) ['result too large: ' N ' samples of X, window w = 1 and the sum of dims ask for '];
   checks = {
     {X}, 'wrong number of input arguments';
     {X, [2 2], [1 1], 0, 0}, 'wrong number of input arguments';
@@ -16,6 +17,11 @@ function test_fennick()
     {X, [2 2], [1 1], -1}, 'shifts out of range';
     {(1:10)', Inf}, 'dims, delays and their windows must not exceed 2^53';
     {X, [3 1], [2^52 1]}, 'dims, delays and their windows must not exceed 2^53';
+    % Results beyond 2^63 bytes, whose byte counts used to wrap around (and crash Octave).
+    {zeros(257, 1), 2^53, 0}, [too_large('257') '256 x 9007199254740992 doubles (1.845e+19 bytes)'];
+    {zeros(129, 2), [2^53 2^53], [0 0], 0}, [too_large('129') '128 x 18014398509481984 doubles (1.845e+19 bytes)'];
+    {zeros(2^20 + 1, 1), 2^41 + 1, 0}, [too_large('1048577') '1048576 x 2199023255553 doubles (1.845e+19 bytes)'];
+    {zeros(200, 1), 2^53, 0}, [too_large('200') '199 x 9007199254740992 doubles (1.434e+19 bytes)'];
   };
   for k = 1:rows(checks)
     args = checks{k, 1};

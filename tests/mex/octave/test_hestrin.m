@@ -23,6 +23,14 @@ function test_hestrin()
   write_text(f, sprintf('1, 2;3\n#4\n5 6\n1\t2\n1 x'));
   expect_near('hestrin tokens', hestrin(f), [1; 2; 3; 5; 6; 1; 1; 0], 0);
 
+  % A byte-order mark is passed over; a NUL, vertical tab or form feed refuses the line.
+  write_text(f, [char([239 187 191]) sprintf('7 8\n9')]);
+  expect_near('hestrin byte-order mark', hestrin(f), [7; 8; 9], 0);
+  expect_near('hestrin name as a column', hestrin(f'), [7; 8; 9], 0);
+  write_text(f, ['1 2' char(0) ' 3 4' sprintf('\n5\n')]);
+  expect_error('hestrin NUL', 'hestrin', @() hestrin(f), ...
+               sprintf('Wrong input format at line 1 of %s: a NUL, vertical tab or form feed byte', f));
+
   write_text(f, [repmat(' ', 1, 65530) sprintf('123.456 7\n')]);
   expect_near('hestrin long line', hestrin(f), [123.456; 7], 0);
 

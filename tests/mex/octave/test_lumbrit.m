@@ -12,6 +12,12 @@ function test_lumbrit()
   [labels, instances] = lumbrit(f);
   expect_near('lumbrit index 0', full(instances), [1 0 0 0 0 2; 0 -1 0 0 0 0], 0);
 
+  % A name given as a column is the text it holds; subnormal values are read; a byte-order
+  % mark before the first label is passed over.
+  write_text(f, [char([239 187 191]) sprintf('1 1:1e-310 2:3\n')]);
+  [labels, instances] = lumbrit(f');
+  expect_near('lumbrit column name, subnormal, byte-order mark', [labels full(instances)], [1 1e-310 3], 0);
+
   % Failures are printed and answered with two empty matrices.
   failures = {
     {}, sprintf('Usage: [label_vector, instance_matrix] = lumbrit(fname);\n');
@@ -35,6 +41,9 @@ function test_lumbrit()
     sprintf('99999999999999999999 1:1\n'), 1;
     sprintf('1 2:1 7\n'), 1;
     sprintf('1 2:1 extra\n'), 1;
+    % A carriage return inside a line, or a NUL, would lose what stands behind it.
+    sprintf('1 1:2\r2 2:3\r'), 1;
+    ['1 1:2' char(0) sprintf(' 3:4\n2 1:1\n')], 1;
   };
   for k = 1:rows(formats)
     write_text(f, formats{k, 1});

@@ -1,6 +1,6 @@
 function test_yarnik()
   usage = 'yarnik : Input arguments D and maxgrad must be given';
-  too_large = 'yarnik : Result too large';
+  too_large = @(D, maxgrad) sprintf('yarnik : Result too large: D = %d and maxgrad = %d ask for ', D, maxgrad);
   expect_help('yarnik', 'YARNIK  Exponent vectors of all monomials');
   checks = {
     {}, usage;
@@ -13,8 +13,11 @@ function test_yarnik()
     {NaN, 2}, 'Wrong parameters given';
     {Inf, 0}, 'yarnik : D and maxgrad must not exceed 2^53';
     {1, 2^53 + 2}, 'yarnik : D and maxgrad must not exceed 2^53';
-    {40, 40}, too_large;
-    {33, 33}, too_large;
+    {40, 40}, [too_large(40, 40) '40 x 1.075e+23 doubles (3.44e+25 bytes)'];
+    {33, 33}, [too_large(33, 33) '33 x 7219428434016265740 doubles (1.906e+21 bytes)'];
+    % Bytes beyond 2^64 from a count that fits: they used to wrap around.
+    {30, 30}, [too_large(30, 30) '30 x 118264581564861424 doubles (2.838e+19 bytes)'];
+    {2^21, 2}, [too_large(2097152, 2) '2097152 x 2199026401281 doubles (3.689e+19 bytes)'];
   };
   for k = 1:rows(checks)
     args = checks{k, 1};
