@@ -92,6 +92,7 @@ const std::string kCombinedAnd = "\"combinationWindowLength\" of the PredictionP
 const std::string kMinDistance = "\"minCombinationDistance\" of the PredictionParameters in " + kProject;
 const std::string kNotNegative = ", but it cannot be negative!";
 const std::string kNoneNegative = ", but none can be negative!";
+const std::string kNoNumber = ", no number at all (0/0 and the like have no value)!";
 const std::string kOffline = "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"";
 const std::string kEEGFiles = DemoCopy::Shown("features/eeg/pat1/");
 
@@ -296,7 +297,7 @@ const Mistake kMistakes[] = {
            "not a number" + kNumberForm + ")!")},
     {"a value limit that is no number", "features.xml", "minValue=\"20\"", "minValue=\"0/0\"", 1,
      Error("The setting \"minValue\" in " + kFeatures + " of the data source type \"ECG\" is \"0/0\", which gives "
-           "nan: the limits of the values must be finite numbers!")},
+           "nan" + kNoNumber)},
     {"an offset with a unit", "patients.xml", "<Periods format=\"timeStampsFile\">",
      "<Periods format=\"timeStampsFile\" startOffset=\"5m\">", 1,
      Error("The setting \"startOffset\" of a <Periods> group in " + kPatients + " is \"5m\", which is not a whole "
@@ -368,7 +369,7 @@ const Mistake kMistakes[] = {
     {"columnsBefore not a whole number", "features.xml", "<Feature columnsBefore=\"1\">",
      "<Feature columnsBefore=\"0/0\">", 1,
      Error("The setting \"columnsBefore\" in " + kFeatures + " of the data source type \"EEG\" is \"0/0\", which "
-           "gives nan, but it must be a whole number from 0 to 2147483647!")},
+           "gives nan" + kNoNumber)},
     {"a negative combination window", "project.xml", ">5m<", ">-5m<", 1,
      Error("The setting " + kCombinedAnd + " is \"-5m\", which gives -300 seconds" + kNotNegative), false,
      CombinedAnd},
@@ -466,9 +467,34 @@ const Mistake kMistakes[] = {
 
     // A range written downwards says so.
     {"a range written downwards", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>30m:10m:10m</SOPs>", 1,
-     Error("The setting \"SOPs\" in " + kProject + " is the range \"30m:10m:10m\", whose last value lies below its "
-           "first: it would hold no value (a range is written first:step:last, from its smallest value up to its "
+     Error("The setting \"SOPs\" in " + kProject + " is the range \"30m:10m:10m\", which has its last value below "
+           "its first: it would hold no value (a range is written first:step:last, from its smallest value up to its "
            "largest)!")},
+
+    // A list is items, each a value or a range, in the order written.
+    {"a range and an item in one list", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:10m:20m 30m</SOPs>", 0,
+     "", true},
+    {"thresholds as two ranges", "project.xml", "stayAboveBelowTime=\"1\">80 85 90<", "stayAboveBelowTime=\"1\">80:5:80 85:5:90<",
+     0, "", true},
+    {"thresholds as a range of tenths", "project.xml", ">1.6 2 2.4<", ">1.6:0.4:2.4<", 0, "", true},
+    {"a range that does not reach its end", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:0:30m</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is the range \"10m:0:30m\", which never reaches its end: its "
+           "step must be positive and large enough to change each value!")},
+
+    // 0/0 has no value, wherever it stands: never read as 0 or as the end of a range.
+    {"a post-ictal time that is no number", "project.xml", "timeAfterSeizure=\"10m\"", "timeAfterSeizure=\"0/0\"", 1,
+     Error("The setting \"timeAfterSeizure\" in " + kProject + " is \"0/0\", which gives nan" + kNoNumber)},
+    {"a hold time that is no number", "project.xml", "stayAboveBelowTime=\"1\"", "stayAboveBelowTime=\"0/0\"", 1,
+     Error("The setting \"stayAboveBelowTime\" in " + kProject + " of the data source \"Heart rate\" is \"0/0\", "
+           "which gives nan" + kNoNumber)},
+    {"a window length that is no number", "project.xml", ">3m<", ">0/0<", 1,
+     Error("The setting \"windowLength\" in " + kProject + " of the MedianSmoother is \"0/0\", which gives nan" +
+           kNoNumber)},
+    {"a range step that is no number", "project.xml", "80 85 90", "80:0/0:90", 1,
+     Error("The setting \"Thresholds\" in " + kProject + " of the data source \"Heart rate\" is \"80:0/0:90\": the "
+           "range's step \"0/0\" gives nan" + kNoNumber)},
+    {"an SPH that is no number", "project.xml", "<SPHs>1m 5m</SPHs>", "<SPHs>1m 0/0m</SPHs>", 1,
+     Error("The setting \"SPHs\" in " + kProject + " is \"1m 0/0m\": its item \"0/0m\" gives nan" + kNoNumber)},
 
     // Doubts that can be meant: a warning, and the run goes on.
     {"an offline timeBeforeSeizure shorter than an SPH", "project.xml", kOffline,
