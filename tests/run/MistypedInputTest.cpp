@@ -322,7 +322,9 @@ const Mistake kMistakes[] = {
     {"a column after the value in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t71.2631\n",
      "\n1262397660\t71.2631\tchecked 1,5\n", 0, "", true},
     {"a header line in a feature file", "features/ecg/pat1/rec02.hr", "1262390400\t", "time\thr\n1262390400\t", 0,
-     Warning("It was not possible to read enough information of file " + kHeartRate + "!")},
+     Warning("It was not possible to read enough information of file " + kHeartRate + "! Line 1 holds \"time\" "
+             "where a time stamp belongs (whole seconds from 0 to 1099511627776): the first two lines that are not "
+             "empty give the recording's start and its sample distance.")},
     {"a sample distance of 0 in a feature file", "features/ecg/pat1/rec02.hr", "\n1262390460\t", "\n1262390400\t", 1,
      Error("The time distance between the samples in file " + kHeartRate +
            " seems to be wrong - please have a look at the file format!")},
@@ -497,6 +499,11 @@ const Mistake kMistakes[] = {
      Error("The setting \"SPHs\" in " + kProject + " is \"1m 0/0m\": its item \"0/0m\" gives nan" + kNoNumber)},
 
     // Doubts that can be meant: a warning, and the run goes on.
+    {"a hold time no block can meet", "project.xml", "stayAboveBelowTime=\"1\"", "stayAboveBelowTime=\"1h\"", 0,
+     Warning("The setting \"stayAboveBelowTime\" in " + kProject + " of the data source \"Heart rate\" gives 3600 "
+             "samples, but a block holds at most 61 samples of the file " + DemoCopy::Shown("features/ecg/pat1/rec01.hr") +
+             " (\"maximumBlockLength\" 3600 seconds, samples 60 seconds apart): a crossing needs the sample before it "
+             "and 3600 after it in one block, so no threshold can be crossed!")},
     {"an offline timeBeforeSeizure shorter than an SPH", "project.xml", kOffline,
      "type=\"OfflineOptimizing\" timeBeforeSeizure=\"2m\"", 0,
      Warning("The setting \"timeBeforeSeizure\" in " + kProject + " gives 120 seconds, shorter than the SPH of 300 "
