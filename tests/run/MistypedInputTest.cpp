@@ -13,6 +13,7 @@
 #include "support/DemoCopy.h"
 #include "support/LogMessages.h"
 #include "support/ScratchDir.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -648,6 +649,23 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheDemo, MistypedInput, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return CaseName(info.param.name); });
+
+// A seizure far from every recording (here with a slip in its year) is named for each
+// data source, in time stamps and as times; the run goes on without it.
+TEST(MistypedInput, ASeizureOutsideEveryRecordingIsNamed) {
+    SetZone("UTC");
+    DemoCopy demo;
+    demo.Edit("info/pat1.seizures", "1262338200\t1262338290", "1162338200\t1162338290");
+    const ChildResult r = demo.Run();
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const char* source : {"Scalp EEG", "Heart rate"})
+        expected += Warning("The seizure 1162338200 to 1162338290 (31/10/2006/23:43:20 to 31/10/2006/23:44:50) of the "
+                            "patient \"1\" lies outside every recording of the data source \"" + std::string(source) +
+                            "\", which span 1262304000 to 1262562600 (01/01/2010/00:00:00 to 03/01/2010/23:50:00), by "
+                            "more than its time before and after it: it takes no part in the analysis!");
+    ExpectLinesInOrder(r.err, expected);
+}
 
 // A slip in the names of a later patient ends the run before the first patient's data is
 // read: patients are analysed one after the other, and it would otherwise be found only
