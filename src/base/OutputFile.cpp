@@ -95,8 +95,18 @@ void OutputFile::Failed(const std::string& message) {
 }
 
 void RemoveEarlierFile(const std::string& filename) {
-    if (!RemovePlainFile(filename))
-        analyzeLog.error("File " + filename + " of an earlier run could not be removed: " + std::strerror(errno) + "!");
+    struct stat status{};
+    if (lstat(filename.c_str(), &status) != 0) return;
+    // unlink takes a link itself away and never what it points to.
+    if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) {
+        if (unlink(filename.c_str()) != 0)
+            analyzeLog.error("File " + filename + " of an earlier run could not be removed: " + std::strerror(errno) +
+                             "!");
+        return;
+    }
+    analyzeLog.error(filename + " is " + (S_ISDIR(status.st_mode) ? "a folder" : "neither a file nor a link") +
+                     ", but the run writes a file of that name when it has finished, and an earlier one must go "
+                     "first: move it away!");
 }
 
 void ReportUnwrittenFiles() {

@@ -63,8 +63,9 @@ private:
 // full ends here with an error naming how many files and the first of them.
 void ReportUnwrittenFiles();
 
-// Removes the plain file an earlier run left under this name (a link, a device or a
-// folder stays); ends the run when it cannot.
+// Removes the file or the symbolic link (never what it points to) an earlier run left
+// under this name; ends the run when it cannot, or when a folder or anything else
+// stands there.
 void RemoveEarlierFile(const std::string& filename);
 
 // Writes v with its output operator into filename, replacing or appending.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "base/Log.h"
@@ -154,11 +156,12 @@ const char* const kDurationForm =
 const char* const kListForm =
     "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
 
-// `part` names the item within the setting's text, empty when the item is the whole text.
-[[noreturn]] void RejectUnread(const std::string& setting, const std::string& text, const std::string& part,
+// `named` says which item of the setting's text is meant ("its item \"abc\""), and is
+// empty when the item is the whole text.
+[[noreturn]] void RejectUnread(const std::string& setting, const std::string& text, const std::string& named,
                                const std::string& item, std::size_t stop, bool duration, bool list) {
     std::string message = "The setting " + setting + " is \"" + text + "\"";
-    message += part.empty() ? ", which" : ": " + part + " \"" + item + "\"";
+    message += named.empty() ? ", which" : ": " + named;
     if (stop == 0)
         message += duration ? " is not a duration" : " is not a number";
     else
@@ -167,14 +170,21 @@ const char* const kListForm =
 }
 
 // Read for a setting (and only then), an item of its text must be read in full; an
-// empty text is a setting not given. `part` names the item within a list's text, and
-// is empty for a single value.
-void CheckReadInFull(const std::string& setting, const std::string& text, const std::string& part,
-                     const std::string& item, bool duration) {
+// empty text is a setting not given. `list` says whether the text is read as a list.
+void CheckReadInFull(const std::string& setting, const std::string& text, const std::string& named,
+                     const std::string& item, bool duration, bool list) {
     if (setting.empty() || text.empty()) return;
     const std::size_t stop = UnreadAt(item, duration);
-    if (stop != kReadInFull)
-        RejectUnread(setting, text, item == text ? "" : part, item, stop, duration, !part.empty());
+    if (stop != kReadInFull) RejectUnread(setting, text, named, item, stop, duration, list);
+}
+
+// 0/0, or 1/0*0, has no value: read as 0 (which truncation and the casts would make
+// of it) it would pass every bound check as a value never written.
+void CheckIsNumber(const std::string& setting, const std::string& text, const std::string& named, double value) {
+    if (setting.empty() || !std::isnan(value)) return;
+    analyzeLog.error("The setting " + setting + " is \"" + text + "\"" +
+                     (named.empty() ? ", which gives" : ": " + named + " gives") +
+                     " nan, no number at all (0/0 and the like have no value)!");
 }
 
 // Strictly left to right and without precedence. Walking the operators forwards
@@ -207,8 +217,10 @@ double Evaluate(const std::string& str) {
 }  // namespace
 
 double Interpret(std::string str, const std::string& setting) {
-    CheckReadInFull(setting, str, "", str, false);
-    return Evaluate(str);
+    CheckReadInFull(setting, str, "", str, false, false);
+    const double value = Evaluate(str);
+    CheckIsNumber(setting, str, "", value);
+    return value;
 }
 
 double ReadAndConsumeLastDouble(std::string& str) {
@@ -224,7 +236,10 @@ namespace {
 
 // Plain decimal without exponent and with the shortest digits that read back to
 // the same value: an exponent such as "e+06" would be split by Interpret at its '+'.
+// A product too large for a double is written as the largest one, which reads back
+// as a duration beyond every bound rather than as "inf", which reads as 0.
 std::string PlainDecimal(double value) {
+    if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (res.ec != std::errc()) return "0";
@@ -240,7 +255,8 @@ long UnitFactor(char unit) {
     }
 }
 
-time_t EvaluateDuration(std::string str) {
+// In seconds, before the cut to whole seconds.
+double EvaluateSeconds(std::string str) {
     static const char* const units = "smhd";
     for (const char* u = units; *u; ++u) str = replace(str, std::string(1, *u), std::string(1, *u) + "+");
 
@@ -252,19 +268,21 @@ time_t EvaluateDuration(std::string str) {
         const double number = ReadAndConsumeLastDouble(head);
         str = head + PlainDecimal(number * static_cast<double>(factor)) + tail;
     }
-    return TruncateToward<time_t>(Evaluate(str));
+    return Evaluate(str);
 }
 
 }  // namespace
 
 time_t InterpretTime(std::string str, const std::string& setting) {
-    CheckReadInFull(setting, str, "", str, true);
-    return EvaluateDuration(str);
+    CheckReadInFull(setting, str, "", str, true, false);
+    const double seconds = EvaluateSeconds(str);
+    CheckIsNumber(setting, str, "", seconds);
+    return TruncateToward<time_t>(seconds);
 }
 
 namespace {
 
-// The three parts of first:step:last, or nothing when the text is not a range.
+// The three parts of first:step:last, or nothing when the item is not a range.
 bool SplitRange(const std::string& str, std::string parts[3]) {
     if (std::count(str.begin(), str.end(), ':') != 2) return false;
     const std::string::size_type c1 = str.find(':');
@@ -275,119 +293,204 @@ bool SplitRange(const std::string& str, std::string parts[3]) {
     return true;
 }
 
-[[noreturn]] void RangeNeverEnds(const std::string& str) {
-    analyzeLog.error("The range \"" + str +
-                     "\" never reaches its end: its step must be positive and large enough to "
-                     "change each value!");
+// A list being read for a setting (or, with an empty setting, leniently).
+struct ListReading {
+    const std::string& setting;
+    const std::string& text;  // the setting's whole text
+    Negative negative;
+};
+
+// How a message names an item of the list: not at all when it is the whole text.
+std::string ItemNamed(const ListReading& list, const std::string& item) {
+    return item == list.text ? "" : "its item \"" + item + "\"";
+}
+
+// How a message names part k (first, step, last) of a range of the list.
+std::string PartNamed(const ListReading& list, const std::string& range, int k, const std::string& part) {
+    static const char* const ofTheRange[] = {"the range's first value", "the range's step", "the range's last value"};
+    static const char* const ofARange[] = {"the first value", "the step", "the last value"};
+    if (range == list.text) return std::string(ofTheRange[k]) + " \"" + part + "\"";
+    return std::string(ofARange[k]) + " \"" + part + "\" of its range \"" + range + "\"";
+}
+
+// The start of every message about a range, followed by what is wrong with it.
+std::string RangeSubject(const ListReading& list, const std::string& range) {
+    if (list.setting.empty()) return "The range \"" + range + "\"";
+    if (range == list.text) return "The setting " + list.setting + " is the range \"" + range + "\", which";
+    return "The setting " + list.setting + " is \"" + list.text + "\": its range \"" + range + "\"";
+}
+
+[[noreturn]] void RangeNeverEnds(const ListReading& list, const std::string& range) {
+    analyzeLog.error(RangeSubject(list, range) +
+                     " never reaches its end: its step must be positive and large enough to change each value!");
 }
 
 // A range such as 0:1:1e30 (or one ending at "1/0", the largest time) would fill
 // memory for minutes before any item is used; `items` is its count, worked out
 // before the first item is made.
-[[noreturn]] void RejectLongRange(const std::string& str, const std::string& setting, const std::string& items) {
-    analyzeLog.error((setting.empty() ? "The range \"" : "The setting " + setting + " is the range \"") + str +
-                     "\", which would hold " + items + " items: a range may hold at most " +
+void CheckRangeLength(const ListReading& list, const std::string& range, bool tooLong, const std::string& items) {
+    if (tooLong)
+        analyzeLog.error(RangeSubject(list, range) + " would hold " + items + " items: a range may hold at most " +
+                         std::to_string(kMostRangeItems) + "!");
+}
+
+// Several ranges in one list are held to the bound of one.
+void CheckListLength(const ListReading& list, std::size_t held, unsigned long long added) {
+    if (held + added <= static_cast<unsigned long long>(kMostRangeItems)) return;
+    analyzeLog.error((list.setting.empty() ? "The list \"" + list.text + "\""
+                                           : "The setting " + list.setting + " is \"" + list.text + "\", which") +
+                     " would hold more than " + std::to_string(kMostRangeItems) + " values: a list may hold at most " +
                      std::to_string(kMostRangeItems) + "!");
+}
+
+// Read for a setting, a range written downwards is a slip, not a list meant to be empty.
+void CheckUpwards(const ListReading& list, const std::string& range) {
+    if (list.setting.empty()) return;
+    analyzeLog.error(RangeSubject(list, range) +
+                     " has its last value below its first: it would hold no value (a range is written "
+                     "first:step:last, from its smallest value up to its largest)!");
 }
 
 // How a message shows the value an item gives.
 std::string Gives(double value) { return std::isnan(value) ? "nan" : ToString(value); }
 std::string Gives(long seconds) { return std::to_string(seconds) + " seconds"; }
 
-// `part` names the item within the setting's text, as RejectUnread does.
+// `named` says which item of the text is meant, as RejectUnread does.
 template <class T>
-void CheckNotNegative(Negative negative, const std::string& setting, const std::string& text, const std::string& part,
-                      const std::string& item, T value) {
+void CheckNotNegative(Negative negative, const std::string& setting, const std::string& text, const std::string& named,
+                      T value) {
     if (negative == Negative::Allowed || !(value < 0)) return;
     analyzeLog.error("The setting " + setting + " is \"" + text + "\"" +
-                     (part.empty() || item == text ? ", which gives " + Gives(value) + ", but it cannot be negative!"
-                                                   : ": " + part + " \"" + item + "\" gives " + Gives(value) +
-                                                         ", but none can be negative!"));
+                     (named.empty() ? ", which gives " + Gives(value) + ", but it cannot be negative!"
+                                    : ": " + named + " gives " + Gives(value) + ", but none can be negative!"));
 }
 
-// The items of a list; read for a setting, each must be read in full.
-template <class T, class ReadItem>
-vec<T> ReadItems(const std::string& str, const std::string& setting, bool duration, Negative negative,
-                 ReadItem readItem) {
+// An item of a list, or a part of one of its ranges, read in full and as a number.
+double ReadListNumber(const ListReading& list, const std::string& named, const std::string& item, bool duration) {
+    CheckReadInFull(list.setting, list.text, named, item, duration, true);
+    const double value = duration ? EvaluateSeconds(item) : Evaluate(item);
+    CheckIsNumber(list.setting, list.text, named, value);
+    return value;
+}
+
+void AppendItem(vec<double>& result, const ListReading& list, const std::string& item) {
+    const std::string named = ItemNamed(list, item);
+    const double value = ReadListNumber(list, named, item, false);
+    CheckNotNegative(list.negative, list.setting, list.text, named, value);
+    result.push_back(value);
+}
+
+void AppendItem(vec<long>& result, const ListReading& list, const std::string& item) {
+    const std::string named = ItemNamed(list, item);
+    const long value = TruncateToward<time_t>(ReadListNumber(list, named, item, true));
+    CheckNotNegative(list.negative, list.setting, list.text, named, value);
+    result.push_back(value);
+}
+
+// The last value of a range of numbers may lie this share of a step beyond its end, so
+// that 0:0.1:0.3 ends at 0.3 whatever the rounding of (0.3 - 0) / 0.1.
+constexpr double kRangeEndTolerance = 1e-8;
+
+// The power of ten of the leading digit of |value| once it is written with 15 digits.
+int DecimalExponent(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
+    return std::atoi(std::strchr(text, 'e') + 1);
+}
+
+// first + k·step, kept to the 15 significant digits that a double holds of any
+// decimal number, counted from the larger of the value and the step: so 0:0.1:1 gives
+// 0.3, 0.6 and 0.8 as if written out, not 0.30000000000000004, 0.6000000000000001 and
+// 0.7999999999999999, and the value of -0.3:0.1:0.3 that lies within the step's
+// rounding of 0 is 0. Scaled to the step, this holds at any magnitude (5e-9:1e-8:3e-8).
+// Where 15 digits cannot tell the values apart (1e15:0.5:1e15+1), the sum stays as it is.
+double RangeValue(double first, double step, long long k) {
+    const double value = first + static_cast<double>(k) * step;
+    if (value == 0) return 0.0;
+    if (!std::isfinite(value)) return value;
+    const int exponent = DecimalExponent(value);
+    const int digits = 15 - (std::max(exponent, DecimalExponent(step)) - exponent);
+    double rounded = 0.0;
+    if (digits > 0) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+        rounded = std::strtod(text, nullptr);
+    }
+    return std::fabs(rounded - value) <= 1e-9 * step ? rounded : value;
+}
+
+void AppendRange(vec<double>& result, const ListReading& list, const std::string& range,
+                 const std::string parts[3]) {
+    double values[3];
+    for (int k = 0; k < 3; ++k) values[k] = ReadListNumber(list, PartNamed(list, range, k, parts[k]), parts[k], false);
+    const double first = values[0], step = values[1], last = values[2];
+    // Read leniently, a range without a first or a last value holds none.
+    if (std::isnan(first) || std::isnan(last)) return;
+    if (first > last + (step > 0 ? kRangeEndTolerance * step : 0.0)) return CheckUpwards(list, range);
+    if (!(step > 0)) RangeNeverEnds(list, range);
+    const double steps = (last - first) / step + kRangeEndTolerance;
+    // Not below the bound takes in a range from one infinity to the other, whose count is no number.
+    CheckRangeLength(list, range, !(steps < static_cast<double>(kMostRangeItems)),
+                     steps < 1e18 ? std::to_string(static_cast<long long>(steps) + 1)
+                                  : std::isfinite(steps) ? ToString(steps) : "endlessly many");
+    const long long count = static_cast<long long>(steps) + 1;
+    CheckListLength(list, result.size(), static_cast<unsigned long long>(count));
+    // The values rise from the first one.
+    CheckNotNegative(list.negative, list.setting, list.text, PartNamed(list, range, 0, parts[0]), first);
+    for (long long k = 0; k < count; ++k) {
+        const double value = k == 0 ? first : RangeValue(first, step, k);
+        if (k > 0 && !(value > result.back())) RangeNeverEnds(list, range);
+        result.push_back(value);
+    }
+}
+
+void AppendRange(vec<long>& result, const ListReading& list, const std::string& range, const std::string parts[3]) {
+    long values[3];
+    for (int k = 0; k < 3; ++k)
+        values[k] = TruncateToward<time_t>(ReadListNumber(list, PartNamed(list, range, k, parts[k]), parts[k], true));
+    const long first = values[0], step = values[1], last = values[2];
+    if (first > last) return CheckUpwards(list, range);
+    CheckNotNegative(list.negative, list.setting, list.text, PartNamed(list, range, 0, parts[0]), first);
+    if (step <= 0) RangeNeverEnds(list, range);
+    // The span of two longs fits an unsigned long even when their difference would not fit a long.
+    const unsigned long steps =
+        (static_cast<unsigned long>(last) - static_cast<unsigned long>(first)) / static_cast<unsigned long>(step);
+    CheckRangeLength(list, range, steps >= static_cast<unsigned long>(kMostRangeItems),
+                     steps == std::numeric_limits<unsigned long>::max() ? "18446744073709551616"
+                                                                        : std::to_string(steps + 1));
+    CheckListLength(list, result.size(), steps + 1);
+    for (long v = first; v <= last;) {
+        result.push_back(v);
+        // Beyond the largest value means beyond last as well.
+        if (__builtin_add_overflow(v, step, &v)) break;
+    }
+}
+
+// Items one after another, each a value or a range, in the order written.
+template <class T>
+vec<T> ReadList(const std::string& str, const std::string& setting, Negative negative) {
+    const ListReading list{setting, str, negative};
     vec<T> result;
     std::istringstream is(str);
     std::string piece;
     while (is >> piece) {
-        CheckReadInFull(setting, str, "its item", piece, duration);
-        result.push_back(readItem(piece));
-        CheckNotNegative(negative, setting, str, "its item", piece, result.back());
+        std::string parts[3];
+        if (SplitRange(piece, parts))
+            AppendRange(result, list, piece, parts);
+        else
+            AppendItem(result, list, piece);
     }
     return result;
-}
-
-void CheckRangeParts(const std::string& setting, const std::string& str, const std::string parts[3], bool duration) {
-    const char* const names[] = {"the range's first value", "the range's step", "the range's last value"};
-    for (int k = 0; k < 3; ++k) CheckReadInFull(setting, str, names[k], parts[k], duration);
-}
-
-// Read for a setting, a range written downwards is a slip, not a list meant to be empty.
-void CheckUpwards(const std::string& setting, const std::string& str, bool downwards) {
-    if (setting.empty() || !downwards) return;
-    analyzeLog.error("The setting " + setting + " is the range \"" + str +
-                     "\", whose last value lies below its first: it would hold no value (a range is written "
-                     "first:step:last, from its smallest value up to its largest)!");
 }
 
 }  // namespace
 
 vec<double> ReadDoubleVector(std::string str, const std::string& setting, Negative negative) {
-    std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<double>(str, setting, false, negative, Evaluate);
-    CheckRangeParts(setting, str, parts, false);
-
-    constexpr double tolerance = 1e-8;
-    const double first = Evaluate(parts[0]);
-    const double step = Evaluate(parts[1]);
-    const double last = Evaluate(parts[2]);
-    CheckUpwards(setting, str, first > last + tolerance);
-    // The running sum may take one item more or less than this, never a million more.
-    const double steps = (last + tolerance - first) / step;
-    if (step > 0 && steps >= static_cast<double>(kMostRangeItems))
-        RejectLongRange(str, setting, steps < 1e18 ? std::to_string(static_cast<long long>(steps) + 1) : ToString(steps));
-    vec<double> result;
-    for (double v = first; v <= last + tolerance; v += step) {
-        if (std::fabs(v) < tolerance) v = 0.0;
-        // Each value must rise above the one stored before it, or the range never ends.
-        if (!result.empty() && !(v > result.back())) RangeNeverEnds(str);
-        result.push_back(v);
-    }
-    // The values rise from the first one, as it is stored.
-    if (!result.empty()) CheckNotNegative(negative, setting, str, "the range's first value", parts[0], result[0]);
-    return result;
+    return ReadList<double>(str, setting, negative);
 }
 
 vec<long> ReadTimeVector(std::string str, const std::string& setting, Negative negative) {
-    std::string parts[3];
-    if (!SplitRange(str, parts)) return ReadItems<long>(str, setting, true, negative, EvaluateDuration);
-    CheckRangeParts(setting, str, parts, true);
-
-    const long first = EvaluateDuration(parts[0]);
-    const long step = EvaluateDuration(parts[1]);
-    const long last = EvaluateDuration(parts[2]);
-    CheckUpwards(setting, str, first > last);
-    CheckNotNegative(negative, setting, str, "the range's first value", parts[0], first);
-    if (step > 0 && first <= last) {
-        // The span of two longs fits an unsigned long even when their difference would not fit a long.
-        const unsigned long steps = (static_cast<unsigned long>(last) - static_cast<unsigned long>(first)) /
-                                    static_cast<unsigned long>(step);
-        if (steps >= static_cast<unsigned long>(kMostRangeItems))
-            RejectLongRange(str, setting,
-                            steps == std::numeric_limits<unsigned long>::max() ? "18446744073709551616"
-                                                                               : std::to_string(steps + 1));
-    }
-    vec<long> result;
-    for (long v = first; v <= last;) {
-        result.push_back(v);
-        if (step <= 0) RangeNeverEnds(str);
-        // Beyond the largest value means beyond last as well.
-        if (__builtin_add_overflow(v, step, &v)) break;
-    }
-    return result;
+    return ReadList<long>(str, setting, negative);
 }
 
 namespace {
@@ -406,7 +509,7 @@ void CheckDuration(time_t value, const std::string& text, const std::string& set
 time_t ReadDuration(const std::string& text, const std::string& setting, Negative negative) {
     const time_t value = InterpretTime(text, setting);
     CheckDuration(value, text, setting);
-    CheckNotNegative(negative, setting, text, "", text, static_cast<long>(value));
+    CheckNotNegative(negative, setting, text, "", static_cast<long>(value));
     return value;
 }
 

@@ -22,7 +22,7 @@ int StringToInt(std::string str);
 double StringToDouble(std::string str);
 double ReadAndConsumeLastDouble(std::string& str);
 // `setting` names where the text comes from (for example "SOPs" in a file). Read for
-// a setting, every item must be read in full: an item that holds no number, or text
+// a setting, every item must be read in full and give a number (0/0 gives none): an item that holds no number, or text
 // that the reading stops before (a comma, a unit where none is read, a unit in upper
 // case), ends the run with an error naming the setting and the item; an empty text
 // is a setting not given and reads as 0 or as an empty list. Without a setting
@@ -34,8 +34,14 @@ int StringToInt(std::string str, const std::string& setting);
 // Whether a setting may hold a value below 0. A duration or a count that cannot be
 // negative ends the run on one, naming the setting, its text and the item; 0 is allowed.
 enum class Negative { Allowed, Refused };
-// Also names the setting when a range would hold more items than any list needs, or
-// none at all because its last value lies below its first.
+// A list is items separated by white space, each a value or a range first:step:last,
+// read in the order written: "10m:10m:30m 1h" is 600, 1200, 1800 and 3600, duplicates
+// kept. A range of numbers holds first + k * step up to the largest one at most 1e-8
+// of a step beyond last, each kept to 15 significant digits counted from the larger of
+// it and the step; a range of durations holds whole seconds up to last. Read for a setting, a
+// value that is not a number (0/0) ends the run, and so does a range whose step is not
+// positive, whose last value lies below its first, or that would hold more items than
+// any list needs; each message names the setting.
 vec<double> ReadDoubleVector(std::string str, const std::string& setting = "", Negative negative = Negative::Allowed);
 vec<long> ReadTimeVector(std::string str, const std::string& setting = "", Negative negative = Negative::Allowed);
 constexpr long long kMostRangeItems = 1000000;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "config/AnalysisProject.h"
 #include "base/Log.h"
@@ -11,6 +13,28 @@
 #include "base/helpers/FeatureLine.h"
 
 namespace {
+
+// A crossing counts only when the sample before it, its own and stayAboveBelowTime
+// samples after it lie in one block, and a block holds the samples from its start up to
+// the first at or after its start plus maximumBlockLength. A hold time that cannot fit
+// leaves every feature of the data source without a crossing: results that read like
+// a quiet patient. Said once per data source, by the first recording it holds for.
+void WarnOfHoldTimeBeyondBlocks(int source, time_t sampleDistance, const std::string& file) {
+    static std::vector<bool> warned;
+    const DataSource& dataSource = project.dataSources[source];
+    const long long hold = std::max<long long>(0, dataSource.stayAboveBelowTime);
+    const long long samples = (project.maximumBlockLength + sampleDistance - 1) / sampleDistance + 1;
+    if (hold + 2 <= samples) return;
+    if (warned.size() < project.dataSources.size()) warned.resize(project.dataSources.size());
+    if (warned[source]) return;
+    warned[source] = true;
+    analyzeLog.warning("The setting \"stayAboveBelowTime\" in " + project.projectFile + " of the data source \"" +
+                       dataSource.name + "\" gives " + std::to_string(hold) + " samples, but a block holds at most " +
+                       std::to_string(samples) + " samples of the file " + file + " (\"maximumBlockLength\" " +
+                       std::to_string(project.maximumBlockLength) + " seconds, samples " +
+                       std::to_string(sampleDistance) + " seconds apart): a crossing needs the sample before it and " +
+                       std::to_string(hold) + " after it in one block, so no threshold can be crossed!");
+}
 
 // The file's name without its folder and without the feature's file extension.
 std::string ShortName(const std::string& path, const std::string& extension) {
@@ -309,6 +333,7 @@ DataReader::BlockRead DataReader::ReadBlock() {
                              " seconds, shorter than two sample distances of the file " + recording.filenames[0] +
                              ", whose samples lie " + std::to_string(sampleDistance) +
                              " seconds apart: it must be at least " + std::to_string(2 * sampleDistance) + " seconds!");
+        WarnOfHoldTimeBeyondBlocks(m_iSource, sampleDistance, recording.filenames[0]);
         OpenRecording(m_iCurrentFile);
     }
 

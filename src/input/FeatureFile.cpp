@@ -5,6 +5,8 @@
 #include <limits>
 #include <locale>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "config/AnalysisProject.h"
@@ -91,6 +93,38 @@ bool FindEnd(const std::string& path, std::ifstream& in, std::streamoff from, st
     return line && isEnd(*line, from);
 }
 
+// Why the first two lines that are not empty give no start and sample distance: the
+// line and what stands where its time stamp belongs, read as the recording's reading
+// reads it. A header line may be long: only the start of its first word is kept.
+std::string NoSampleDistance(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.imbue(std::locale::classic());
+    SkipByteOrderMark(in);
+    const std::string why = ": the first two lines that are not empty give the recording's start and its sample distance.";
+    std::uint64_t line = 1;
+    int stamps = 0;
+    for (int c = in.get(); c != std::char_traits<char>::eof();) {
+        if (c == '\n' || featureline::IsSpace(static_cast<char>(c))) {
+            if (c == '\n') ++line;
+            c = in.get();
+            continue;
+        }
+        std::string word;
+        for (; c != std::char_traits<char>::eof() && !featureline::IsSpace(static_cast<char>(c)); c = in.get())
+            if (word.size() <= kShownLineLength) word += static_cast<char>(c);
+        std::istringstream number(word);
+        number.imbue(std::locale::classic());
+        time_t t = 0;
+        if (!(number >> t) || !IsTimeStamp(t))
+            return " Line " + std::to_string(line) + " holds \"" + ShownLine(word) +
+                   "\" where a time stamp belongs (whole seconds from 0 to " + std::to_string(kLatestTimeStamp) + ")" +
+                   why;
+        if (++stamps == 2) break;
+        while (c != std::char_traits<char>::eof() && c != '\n') c = in.get();
+    }
+    return std::string(stamps == 0 ? " It holds no line" : " It holds no second line") + " with a time stamp" + why;
+}
+
 }  // namespace
 
 std::uint64_t LineNumberAt(const std::string& path, std::uint64_t at) {
@@ -134,7 +168,8 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
         const std::streamoff secondLine = in.tellg();
         in >> second;
         if (in.fail() || !IsTimeStamp(first) || !IsTimeStamp(second)) {
-            analyzeLog.warning("It was not possible to read enough information of file " + path + "!");
+            analyzeLog.warning("It was not possible to read enough information of file " + path + "!" +
+                               NoSampleDistance(path));
             // Without a sample distance the recording can be neither read nor smoothed.
             analyzeLog.warning("Skipping the recording of file " + path + " because its sample distance is unknown!");
             continue;

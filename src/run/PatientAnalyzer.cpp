@@ -390,6 +390,34 @@ namespace {
                      " is not available in this build yet!");
 }
 
+std::string Span(time_t start, time_t end) {
+    return std::to_string(start) + " to " + std::to_string(end) + " (" + TimeToString(start) + " to " +
+           TimeToString(end) + ")";
+}
+
+// A seizure whose time before it (the longest SPH plus the longest SOP, or the offline
+// types' timeBeforeSeizure) and post-ictal time lie outside the span of every recording
+// of the data source takes no part in its analysis: a typo in its year, or a date
+// written month first, would otherwise drop it without a word. One in a gap between
+// two recordings, or shortly after the last, still predicts alarms before it.
+void WarnOfSeizuresOutsideRecordings(const Patient& patient, const DataReader& reader, int s) {
+    const vec<FeatureFile>& recordings = reader.m_featureFiles.m_featureFiles;
+    if (recordings.empty()) return;  // "No data was found" says more
+    const time_t first = recordings[0].period.startTime;
+    const time_t last = recordings.back().period.endTime;
+    time_t before = std::max<time_t>(0, project.timeBeforeSeizure);
+    if (!project.SPHs.empty() && !project.SOPs.empty())
+        before = std::max(before, *std::max_element(project.SPHs.begin(), project.SPHs.end()) +
+                                      *std::max_element(project.SOPs.begin(), project.SOPs.end()));
+    for (const TimePeriod& seizure : patient.realSeizures) {
+        if (seizure.startTime - before <= last && seizure.endTime + project.timeAfterSeizure >= first) continue;
+        analyzeLog.warning("The seizure " + Span(seizure.startTime, seizure.endTime) + " of the patient \"" +
+                           patient.number + "\" lies outside every recording of the data source \"" +
+                           project.dataSources[s].name + "\", which span " + Span(first, last) +
+                           ", by more than its time before and after it: it takes no part in the analysis!");
+    }
+}
+
 }  // namespace
 
 // One data source, driven as the row of the project type says. The results object
@@ -477,6 +505,7 @@ void PatientAnalyzer::DataReaderLoop(PredictionAnalyzer* analyzer, BasePredictio
     m_pDataReader = new DataReader(static_cast<size_t>(s) < m_featureFiles.size() ? m_featureFiles[s] : noRecordings,
                                    m_patient.periodsToUse, s);
     DataReader& reader = *m_pDataReader;
+    WarnOfSeizuresOutsideRecordings(m_patient, reader, s);
     {
         Activity sizing("sizing the results of " + Named(project.dataSources[s]));
         analyzer->StartAnalysis();

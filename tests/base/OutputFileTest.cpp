@@ -172,4 +172,33 @@ TEST(OutputFile, AnOldFileThatCannotBeRemovedIsNamedInTheMessage) {
     EXPECT_EQ(ScratchDir::Read(old), "from an earlier run\n");
 }
 
+// The file that says a data source was finished must not outlive a run that ends
+// early, whatever stands under its name.
+TEST(RemoveEarlierFile, RemovesAFileOrALinkButNeverItsTargetAndRefusesAFolder) {
+    ScratchDir scratch;
+    const std::string target = scratch.File("elsewhere.txt");
+    ScratchDir::Write(target, "kept\n");
+    const std::string marker = scratch.File("completePeriods.txt");
+    for (bool link : {false, true}) {
+        if (link)
+            fs::create_symlink(target, marker);
+        else
+            ScratchDir::Write(marker, "1\t2\n");
+        RemoveEarlierFile(marker);
+        EXPECT_EQ(fs::symlink_status(marker).type(), fs::file_type::not_found) << link;
+    }
+    fs::create_symlink(scratch.File("nowhere"), marker);  // a dangling link goes too
+    RemoveEarlierFile(marker);
+    EXPECT_EQ(fs::symlink_status(marker).type(), fs::file_type::not_found);
+    EXPECT_EQ(ScratchDir::Read(target), "kept\n");
+    RemoveEarlierFile(marker);  // nothing there: nothing to do
+
+    fs::create_directory(marker);
+    ExpectError(RunInChild([&] { RemoveEarlierFile(marker); }),
+                marker + " is a folder, but the run writes a file of that name when it has finished, and an earlier "
+                         "one must go first: move it away!",
+                Shown::AloneOnBoth);
+    EXPECT_TRUE(fs::is_directory(marker));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/FeatureFile.h"
@@ -76,11 +77,25 @@ TEST_F(FeatureFilesTest, StartSampleDistanceAndEndOfARecording) {
     }
 }
 
+// The warning names the line and what stands where its time stamp belongs.
 TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
-    const std::vector<std::string> texts = {"", "1000 1\n", "1000 1\n\n\n", "time value\n1000 1\n1010 2\n",
-                                            "1000 1\nvalue 2\n", "-9223372036854775808 1\n-9223372036854775798 2\n",
-                                            "1099511627776 1\n1099511627786 2\n"};
-    for (const std::string& text : texts) {
+    const std::string why =
+        " where a time stamp belongs (whole seconds from 0 to 1099511627776): the first two lines that are not empty "
+        "give the recording's start and its sample distance.";
+    const std::string none = " with a time stamp: the first two lines that are not empty give the recording's start "
+                             "and its sample distance.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", " It holds no line" + none},
+        {"1000 1\n", " It holds no second line" + none},
+        {"1000 1\n\n\n", " It holds no second line" + none},
+        {"time value\n1000 1\n1010 2\n", " Line 1 holds \"time\"" + why},
+        {"\xEF\xBB\xBF\n \t\r\n# recorded by hand\n1000 1\n", " Line 3 holds \"#\"" + why},
+        {"1000 1\n\nvalue 2\n", " Line 3 holds \"value\"" + why},
+        {"-9223372036854775808 1\n-9223372036854775798 2\n", " Line 1 holds \"-9223372036854775808\"" + why},
+        {"1000 1\n1099511627777 2\n", " Line 2 holds \"1099511627777\"" + why},
+        {std::string(100, 'T') + " 1\n", " Line 1 holds \"" + std::string(80, 'T') + "...\"" + why},
+    };
+    for (const auto& [text, said] : cases) {
         const std::string bad = Write("bad.ft", text);
         const std::string good = Write("good.ft", "5000 1\n5010 2\n");
         CapturedLog log;
@@ -89,7 +104,8 @@ TEST_F(FeatureFilesTest, ARecordingWithoutTwoTimeStampsIsSkippedWithAWarning) {
         ASSERT_EQ(files.m_featureFiles.size(), 1u) << text;
         EXPECT_EQ(files.m_featureFiles[0].filenames[0], good);
         EXPECT_EQ(log.CountInErr(" WARNING: "), 2) << log.Err();
-        EXPECT_TRUE(Warned(log, "It was not possible to read enough information of file " + bad + "!")) << log.Err();
+        EXPECT_TRUE(Warned(log, "It was not possible to read enough information of file " + bad + "!" + said))
+            << log.Err();
         EXPECT_TRUE(Warned(log, "Skipping the recording of file " + bad + " because its sample distance is unknown!"))
             << log.Err();
     }

@@ -13,6 +13,7 @@
 #include "support/DemoCopy.h"
 #include "support/LogMessages.h"
 #include "support/ScratchDir.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ const std::string kCombinedAnd = "\"combinationWindowLength\" of the PredictionP
 const std::string kMinDistance = "\"minCombinationDistance\" of the PredictionParameters in " + kProject;
 const std::string kNotNegative = ", but it cannot be negative!";
 const std::string kNoneNegative = ", but none can be negative!";
+const std::string kNoNumber = ", no number at all (0/0 and the like have no value)!";
 const std::string kOffline = "type=\"OnlineOptimizing\" timeBeforeSeizure=\"-1\"";
 const std::string kEEGFiles = DemoCopy::Shown("features/eeg/pat1/");
 
@@ -296,7 +298,7 @@ const Mistake kMistakes[] = {
            "not a number" + kNumberForm + ")!")},
     {"a value limit that is no number", "features.xml", "minValue=\"20\"", "minValue=\"0/0\"", 1,
      Error("The setting \"minValue\" in " + kFeatures + " of the data source type \"ECG\" is \"0/0\", which gives "
-           "nan: the limits of the values must be finite numbers!")},
+           "nan" + kNoNumber)},
     {"an offset with a unit", "patients.xml", "<Periods format=\"timeStampsFile\">",
      "<Periods format=\"timeStampsFile\" startOffset=\"5m\">", 1,
      Error("The setting \"startOffset\" of a <Periods> group in " + kPatients + " is \"5m\", which is not a whole "
@@ -321,7 +323,9 @@ const Mistake kMistakes[] = {
     {"a column after the value in a feature file", "features/ecg/pat1/rec02.hr", "\n1262397660\t71.2631\n",
      "\n1262397660\t71.2631\tchecked 1,5\n", 0, "", true},
     {"a header line in a feature file", "features/ecg/pat1/rec02.hr", "1262390400\t", "time\thr\n1262390400\t", 0,
-     Warning("It was not possible to read enough information of file " + kHeartRate + "!")},
+     Warning("It was not possible to read enough information of file " + kHeartRate + "! Line 1 holds \"time\" "
+             "where a time stamp belongs (whole seconds from 0 to 1099511627776): the first two lines that are not "
+             "empty give the recording's start and its sample distance.")},
     {"a sample distance of 0 in a feature file", "features/ecg/pat1/rec02.hr", "\n1262390460\t", "\n1262390400\t", 1,
      Error("The time distance between the samples in file " + kHeartRate +
            " seems to be wrong - please have a look at the file format!")},
@@ -368,7 +372,7 @@ const Mistake kMistakes[] = {
     {"columnsBefore not a whole number", "features.xml", "<Feature columnsBefore=\"1\">",
      "<Feature columnsBefore=\"0/0\">", 1,
      Error("The setting \"columnsBefore\" in " + kFeatures + " of the data source type \"EEG\" is \"0/0\", which "
-           "gives nan, but it must be a whole number from 0 to 2147483647!")},
+           "gives nan" + kNoNumber)},
     {"a negative combination window", "project.xml", ">5m<", ">-5m<", 1,
      Error("The setting " + kCombinedAnd + " is \"-5m\", which gives -300 seconds" + kNotNegative), false,
      CombinedAnd},
@@ -466,11 +470,41 @@ const Mistake kMistakes[] = {
 
     // A range written downwards says so.
     {"a range written downwards", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>30m:10m:10m</SOPs>", 1,
-     Error("The setting \"SOPs\" in " + kProject + " is the range \"30m:10m:10m\", whose last value lies below its "
-           "first: it would hold no value (a range is written first:step:last, from its smallest value up to its "
+     Error("The setting \"SOPs\" in " + kProject + " is the range \"30m:10m:10m\", which has its last value below "
+           "its first: it would hold no value (a range is written first:step:last, from its smallest value up to its "
            "largest)!")},
 
+    // A list is items, each a value or a range, in the order written.
+    {"a range and an item in one list", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:10m:20m 30m</SOPs>", 0,
+     "", true},
+    {"thresholds as two ranges", "project.xml", "stayAboveBelowTime=\"1\">80 85 90<", "stayAboveBelowTime=\"1\">80:5:80 85:5:90<",
+     0, "", true},
+    {"thresholds as a range of tenths", "project.xml", ">1.6 2 2.4<", ">1.6:0.4:2.4<", 0, "", true},
+    {"a range that does not reach its end", "project.xml", "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:0:30m</SOPs>", 1,
+     Error("The setting \"SOPs\" in " + kProject + " is the range \"10m:0:30m\", which never reaches its end: its "
+           "step must be positive and large enough to change each value!")},
+
+    // 0/0 has no value, wherever it stands: never read as 0 or as the end of a range.
+    {"a post-ictal time that is no number", "project.xml", "timeAfterSeizure=\"10m\"", "timeAfterSeizure=\"0/0\"", 1,
+     Error("The setting \"timeAfterSeizure\" in " + kProject + " is \"0/0\", which gives nan" + kNoNumber)},
+    {"a hold time that is no number", "project.xml", "stayAboveBelowTime=\"1\"", "stayAboveBelowTime=\"0/0\"", 1,
+     Error("The setting \"stayAboveBelowTime\" in " + kProject + " of the data source \"Heart rate\" is \"0/0\", "
+           "which gives nan" + kNoNumber)},
+    {"a window length that is no number", "project.xml", ">3m<", ">0/0<", 1,
+     Error("The setting \"windowLength\" in " + kProject + " of the MedianSmoother is \"0/0\", which gives nan" +
+           kNoNumber)},
+    {"a range step that is no number", "project.xml", "80 85 90", "80:0/0:90", 1,
+     Error("The setting \"Thresholds\" in " + kProject + " of the data source \"Heart rate\" is \"80:0/0:90\": the "
+           "range's step \"0/0\" gives nan" + kNoNumber)},
+    {"an SPH that is no number", "project.xml", "<SPHs>1m 5m</SPHs>", "<SPHs>1m 0/0m</SPHs>", 1,
+     Error("The setting \"SPHs\" in " + kProject + " is \"1m 0/0m\": its item \"0/0m\" gives nan" + kNoNumber)},
+
     // Doubts that can be meant: a warning, and the run goes on.
+    {"a hold time no block can meet", "project.xml", "stayAboveBelowTime=\"1\"", "stayAboveBelowTime=\"1h\"", 0,
+     Warning("The setting \"stayAboveBelowTime\" in " + kProject + " of the data source \"Heart rate\" gives 3600 "
+             "samples, but a block holds at most 61 samples of the file " + DemoCopy::Shown("features/ecg/pat1/rec01.hr") +
+             " (\"maximumBlockLength\" 3600 seconds, samples 60 seconds apart): a crossing needs the sample before it "
+             "and 3600 after it in one block, so no threshold can be crossed!")},
     {"an offline timeBeforeSeizure shorter than an SPH", "project.xml", kOffline,
      "type=\"OfflineOptimizing\" timeBeforeSeizure=\"2m\"", 0,
      Warning("The setting \"timeBeforeSeizure\" in " + kProject + " gives 120 seconds, shorter than the SPH of 300 "
@@ -615,6 +649,23 @@ TEST_P(MistypedInput, EndsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheDemo, MistypedInput, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& info) { return CaseName(info.param.name); });
+
+// A seizure far from every recording (here with a slip in its year) is named for each
+// data source, in time stamps and as times; the run goes on without it.
+TEST(MistypedInput, ASeizureOutsideEveryRecordingIsNamed) {
+    SetZone("UTC");
+    DemoCopy demo;
+    demo.Edit("info/pat1.seizures", "1262338200\t1262338290", "1162338200\t1162338290");
+    const ChildResult r = demo.Run();
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const char* source : {"Scalp EEG", "Heart rate"})
+        expected += Warning("The seizure 1162338200 to 1162338290 (31/10/2006/23:43:20 to 31/10/2006/23:44:50) of the "
+                            "patient \"1\" lies outside every recording of the data source \"" + std::string(source) +
+                            "\", which span 1262304000 to 1262562600 (01/01/2010/00:00:00 to 03/01/2010/23:50:00), by "
+                            "more than its time before and after it: it takes no part in the analysis!");
+    ExpectLinesInOrder(r.err, expected);
+}
 
 // A slip in the names of a later patient ends the run before the first patient's data is
 // read: patients are analysed one after the other, and it would otherwise be found only

@@ -58,8 +58,6 @@ const WriteFailure kWriteFailures[] = {
     // The files the run cannot do without end it at once.
     {"periods to use", Run::AllFiles, {"pat1/EEG/periodsToUse.txt"}, "", "", 1,
      Error(NotWritten(kEEG + "periodsToUse.txt")), {"pat1/EEG/periodsToUse.txt"}, {"pat1/EEG/completePeriods.txt", "pat1/ECG"}},
-    {"complete periods", Run::AllFiles, {"pat1/EEG/completePeriods.txt"}, "", "", 1,
-     Error(NotWritten(kEEG + "completePeriods.txt")), {"pat1/EEG/bestFeaturesTimes.txt"}, {"pat1/ECG"}},
     {"best thresholds", Run::AllFiles, {"pat1/EEG/bestThresholds.txt"}, "", "", 1,
      Error(NotWritten(kEEG + "bestThresholds.txt")), {}, {"pat1/EEG/bestFeatures.txt", "pat1/ECG"}},
     {"entire set with times", Run::AllFiles, {"pat1/ECG/parametersTimes.txt"}, "", "", 1,
@@ -211,22 +209,45 @@ TEST(WriteFailures, NoneWhenEveryFileIsWritten) {
 }
 
 // "completePeriods.txt" says that the run finished its data source: a second run into
-// the same folder that ends before takes the first run's away, and only that file.
+// the same folder that ends before takes the first run's away, and only that file;
+// one that is a link goes as well, and what it points to stays.
 TEST(WriteFailures, AnEarlierRunsFinishedMarkerGoesWhenTheDataSourceStarts) {
-    DemoCopy demo;
-    ASSERT_EQ(demo.Run().status, 0);
-    const fs::path eeg = demo.Folder() / "results/pat1/EEG";
-    ASSERT_TRUE(fs::exists(eeg / "completePeriods.txt"));
-    fs::remove(eeg / "bestThresholds.txt");
-    fs::create_symlink("/dev/full", eeg / "bestThresholds.txt");
+    for (bool link : {false, true}) {
+        DemoCopy demo;
+        ASSERT_EQ(demo.Run().status, 0);
+        const fs::path eeg = demo.Folder() / "results/pat1/EEG";
+        ASSERT_TRUE(fs::exists(eeg / "completePeriods.txt"));
+        const fs::path elsewhere = demo.Folder() / "kept.txt";
+        if (link) {
+            fs::rename(eeg / "completePeriods.txt", elsewhere);
+            fs::create_symlink(elsewhere, eeg / "completePeriods.txt");
+        }
+        fs::remove(eeg / "bestThresholds.txt");
+        fs::create_symlink("/dev/full", eeg / "bestThresholds.txt");
 
+        const ChildResult r = demo.Run();
+        EXPECT_EQ(r.status, 1);
+        ExpectLinesInOrder(r.err, Error(NotWritten(kEEG + "bestThresholds.txt")));
+        EXPECT_EQ(fs::symlink_status(eeg / "completePeriods.txt").type(), fs::file_type::not_found) << link;
+        if (link) {
+            EXPECT_FALSE(ScratchDir::Read(elsewhere.string()).empty());
+        }
+        for (const char* earlier : {"pat1/EEG/bestFeaturesTimes.txt", "pat1/EEG/usedSeizures.txt",
+                                    "pat1/ECG/completePeriods.txt"})
+            EXPECT_TRUE(fs::exists(demo.Folder() / "results" / earlier)) << earlier;
+    }
+}
+
+// A folder of that name cannot be taken for the run's end, nor be removed unasked.
+TEST(WriteFailures, AFinishedMarkerThatIsAFolderEndsTheRun) {
+    DemoCopy demo;
+    const fs::path marker = demo.Folder() / "results/pat1/EEG/completePeriods.txt";
+    fs::create_directories(marker);
     const ChildResult r = demo.Run();
     EXPECT_EQ(r.status, 1);
-    ExpectLinesInOrder(r.err, Error(NotWritten(kEEG + "bestThresholds.txt")));
-    EXPECT_FALSE(fs::exists(eeg / "completePeriods.txt"));
-    for (const char* earlier : {"pat1/EEG/bestFeaturesTimes.txt", "pat1/EEG/usedSeizures.txt",
-                                "pat1/ECG/completePeriods.txt"})
-        EXPECT_TRUE(fs::exists(demo.Folder() / "results" / earlier)) << earlier;
+    ExpectLinesInOrder(r.err, Error(kEEG + "completePeriods.txt is a folder, but the run writes a file of that name "
+                                           "when it has finished, and an earlier one must go first: move it away!"));
+    EXPECT_TRUE(fs::is_directory(marker));
 }
 
 }  // namespace

@@ -168,6 +168,11 @@ TEST(InterpretTime, MixesUnitsAndTruncatesToWholeSeconds) {
     for (const auto& [text, seconds] : cases) EXPECT_EQ(InterpretTime(text), seconds) << '[' << text << ']';
 }
 
+template <class T>
+std::vector<T> AsVector(const vec<T>& v) {
+    return std::vector<T>(v.begin(), v.end());
+}
+
 TEST(ReadDoubleVector, ReadsItemsOrARange) {
     const std::pair<std::string, std::vector<double>> cases[] = {
         {"0:0.5:2", {0, 0.5, 1, 1.5, 2}},
@@ -177,12 +182,11 @@ TEST(ReadDoubleVector, ReadsItemsOrARange) {
         {"5:1:1", {}},
         {"1:1:1", {1}},
         {"0:1:2.5", {0, 1, 2}},
-        {"0:1:1.999999995", {0, 1, 2}},  // last is reached within 1e-8
+        {"0:1:1.999999995", {0, 1, 2}},  // last is reached within 1e-8 of a step
         {"0:1:1.99999998", {0, 1}},
-        {"2*0:1+1:2 2", {0, 2, 4}},      // each part is an expression
+        {"2*0:1+1:4", {0, 2, 4}},        // each part is an expression
         {"1:2", {1}},                    // one colon: a single item
         {"1:2:3:4", {1}},                // three colons: likewise
-        {"0:0.5:1 x", {0, 0.5, 1}},      // last reads "1 x" as 1+0
     };
     for (const auto& [text, expected] : cases) {
         const vec<double> v = ReadDoubleVector(text);
@@ -191,16 +195,41 @@ TEST(ReadDoubleVector, ReadsItemsOrARange) {
     }
 }
 
-TEST(ReadDoubleVector, RangeKeepsTheRunningSumAndSnapsZero) {
-    const vec<double> tenths = ReadDoubleVector("0:0.1:1");
-    ASSERT_EQ(tenths.size(), 11u);
-    EXPECT_EQ(tenths[10], 0.9999999999999999);  // ten additions of 0.1, not replaced by last
+// The lists as a setting's text: items, each a value or a range, in the order
+// written and with repeats kept; ranges at every magnitude hold first + k * step as
+// the decimal numbers they stand for, which the literals here are.
+TEST(ReadLists, RangesAndItemsInTheOrderWrittenAtAnyMagnitude) {
+    const std::string setting = "\"S\" in p/project.xml";
+    const std::pair<std::string, std::vector<double>> numbers[] = {
+        {"50:10:60 70", {50, 60, 70}},
+        {"0.5 1:1:3", {0.5, 1, 2, 3}},
+        {"2*0:1+1:2 2", {0, 2, 2}},  // a blank ends the range: "2 2" is no longer its last value
+        {"1:1:2 0:1:1", {1, 2, 0, 1}},
+        {"0:0.1:1", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1}},
+        {"0:0.1:0.3", {0, 0.1, 0.2, 0.3}},  // (0.3 - 0) / 0.1 is 2.9999999999999996
+        {"-0.3:0.1:0.3", {-0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3}},
+        {"5e-9:1e-8:3e-8", {5e-9, 1.5e-8, 2.5e-8}},
+        {"1e-9:1e-9:5e-9", {1e-9, 2e-9, 3e-9, 4e-9, 5e-9}},
+        {"-3e-12:1e-12:0", {-3e-12, -2e-12, -1e-12, 0}},
+        {"1e20:1e20:3e20", {1e20, 2e20, 3e20}},
+        {"1e15:0.5:1000000000000001", {1e15, 1e15 + 0.5, 1e15 + 1}},
+        {"0.12345678901234567:1:1.2", {0.12345678901234567, 1.12345678901235}},  // the first value as written
+    };
+    for (const auto& [text, expected] : numbers)
+        EXPECT_EQ(AsVector(ReadDoubleVector(text, setting)), expected) << text;
+    const vec<double> zero = ReadDoubleVector("-1:0.1:1", setting);
+    ASSERT_EQ(zero.size(), 21u);
+    EXPECT_EQ(zero[10], 0.0);
+    EXPECT_FALSE(std::signbit(zero[10]));
 
-    const vec<double> around = ReadDoubleVector("-1:0.1:1");
-    ASSERT_EQ(around.size(), 21u);
-    EXPECT_EQ(around[10], 0.0);
-    EXPECT_FALSE(std::signbit(around[10]));
-    EXPECT_DOUBLE_EQ(around[11], 0.1);  // continues from the stored zero
+    const std::pair<std::string, std::vector<long>> durations[] = {
+        {"10m:10m:30m 1h", {600, 1200, 1800, 3600}},
+        {"1m 5m:5m:15m", {60, 300, 600, 900}},
+        {"1h 10m:10m:20m 1h", {3600, 600, 1200, 3600}},
+        {"0:1m:2m 10m:10m:20m", {0, 60, 120, 600, 1200}},
+    };
+    for (const auto& [text, expected] : durations)
+        EXPECT_EQ(AsVector(ReadTimeVector(text, setting)), expected) << text;
 }
 
 TEST(ReadTimeVector, ReadsDurationsOrARangeOfWholeSeconds) {
@@ -218,11 +247,6 @@ TEST(ReadTimeVector, ReadsDurationsOrARangeOfWholeSeconds) {
         const vec<long> v = ReadTimeVector(text);
         EXPECT_EQ(std::vector<long>(v.begin(), v.end()), expected) << text;
     }
-}
-
-template <class T>
-std::vector<T> AsVector(const vec<T>& v) {
-    return std::vector<T>(v.begin(), v.end());
 }
 
 // Read for a setting, what the rules read in full gives the same value as before;
@@ -280,6 +304,7 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
         "be an expression such as 1h30m or 2*1h";
     const std::string list =
         "; the items of a list are separated by blanks or line breaks, and a range is written first:step:last";
+    const std::string nan = ", no number at all (0/0 and the like have no value";
     const std::string integer = ", which is not a whole number from -2147483648 to 2147483647 (digits with an "
                                 "optional sign, such as -300, without a unit";
     using enum Reads;
@@ -295,6 +320,8 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
         {Numbers, "1:2:3:4", ", which is read only up to \"1\", \":2:3:4\" is left over (" + number + list},
         {Numbers, "0.1 abc", ": its item \"abc\" is not a number (" + number + list},
         {Numbers, "1::5", ": the range's step \"\" is not a number (" + number + list},
+        {Numbers, "1 1::5", ": the step \"\" of its range \"1::5\" is not a number (" + number + list},
+        {Numbers, "0 : 1 : 5", ": its item \":\" is not a number (" + number + list},  // no blank within a range
         {Durations, "2m,10m", ", which is read only up to \"2m\", \",10m\" is left over (" + duration + list},
         {Durations, "30 M 1H", ": its item \"M\" is not a duration (" + duration + list},
         {Durations, "30 1H", ": its item \"1H\" is read only up to \"1\", \"H\" is left over (" + duration + list},
@@ -317,6 +344,17 @@ TEST(ReadForASetting, TextLeftOverOrNoNumberEndsTheRun) {
         {Int, "2147483648", integer},
         {Int, "-", integer},
         {Int, "3 4", integer},
+        // 0/0 has no value, wherever it stands and whatever would be done with 0.
+        {Number, "0/0", ", which gives nan" + nan},
+        {Number, "1/0*0", ", which gives nan" + nan},
+        {Duration, "0/0", ", which gives nan" + nan},
+        {Duration, "0*1h/0m", ", which gives nan" + nan},
+        {Numbers, "1 0/0", ": its item \"0/0\" gives nan" + nan},
+        {Numbers, "0/0:10:150", ": the range's first value \"0/0\" gives nan" + nan},
+        {Numbers, "50:0/0:150", ": the range's step \"0/0\" gives nan" + nan},
+        {Numbers, "50:10:0/0", ": the range's last value \"0/0\" gives nan" + nan},
+        {Durations, "1m 5m:0/0:15m", ": the step \"0/0\" of its range \"5m:0/0:15m\" gives nan" + nan},
+        {Count, "0/0", ", which gives nan" + nan},
     };
     for (const Case& c : cases)
         ExpectError(ReadInChild(c.reader, c.text, setting),
@@ -337,7 +375,7 @@ TEST(ReadForASetting, NegativeValuesWhereNoneCanBeAndDownwardRangesEndTheRun) {
     const std::string one = ", but it cannot be negative!";
     const std::string none = ", but none can be negative!";
     const std::string count = ", but it must be a whole number from 0 to 2147483647!";
-    const std::string downwards = ", whose last value lies below its first: it would hold no value (a range is "
+    const std::string downwards = " has its last value below its first: it would hold no value (a range is "
                                   "written first:step:last, from its smallest value up to its largest)!";
     const Case cases[] = {
         {NonNegativeDuration, "-10m", "\"-10m\", which gives -600 seconds" + one},
@@ -350,10 +388,11 @@ TEST(ReadForASetting, NegativeValuesWhereNoneCanBeAndDownwardRangesEndTheRun) {
         {NonNegativeNumbers, "-1:0.5:1", "\"-1:0.5:1\": the range's first value \"-1\" gives -1" + none},
         {Count, "-1", "\"-1\", which gives -1" + count},
         {Count, "2.9", "\"2.9\", which gives 2.9" + count},
-        {Count, "0/0", "\"0/0\", which gives nan" + count},
         {Count, "1e10", "\"1e10\", which gives 1e+10" + count},
-        {NonNegativeDurations, "30m:10m:10m", "the range \"30m:10m:10m\"" + downwards},
-        {NonNegativeNumbers, "1:0.5:0", "the range \"1:0.5:0\"" + downwards},
+        {NonNegativeNumbers, "1 -1:0.5:1", "\"1 -1:0.5:1\": the first value \"-1\" of its range \"-1:0.5:1\" gives -1" + none},
+        {NonNegativeDurations, "30m:10m:10m", "the range \"30m:10m:10m\", which" + downwards},
+        {NonNegativeNumbers, "1:0.5:0", "the range \"1:0.5:0\", which" + downwards},
+        {NonNegativeDurations, "1h 30m:10m:10m", "\"1h 30m:10m:10m\": its range \"30m:10m:10m\"" + downwards},
     };
     for (const Case& c : cases)
         ExpectError(ReadInChild(c.reader, c.text, setting), "The setting " + setting + " is " + c.problem,
@@ -376,7 +415,7 @@ std::string RangeMessage(const std::string& text) {
 }
 
 TEST(ReadVectors, ARangeThatCannotReachItsEndEndsTheRun) {
-    const std::string doubles[] = {"0:0:1", "0:-1:1", "1:0:1"};
+    const std::string doubles[] = {"0:0:1", "0:-1:1", "1:0:1", "1e20:1e3:1e20+1e8"};
     for (const auto& text : doubles) {
         auto r = RunInChild([&] { ReadDoubleVector(text); });
         ExpectError(r, RangeMessage(text), Shown::AloneOnBoth);
@@ -386,6 +425,13 @@ TEST(ReadVectors, ARangeThatCannotReachItsEndEndsTheRun) {
         auto r = RunInChild([&] { ReadTimeVector(text); });
         ExpectError(r, RangeMessage(text), Shown::AloneOnBoth);
     }
+    // Read for a setting, the message names it; within a list, the range as well.
+    const std::string setting = "\"S\" in p/project.xml";
+    const std::string never = " never reaches its end: its step must be positive and large enough to change each value!";
+    ExpectError(RunInChild([&] { ReadDoubleVector("0:0:1", setting); }),
+                "The setting " + setting + " is the range \"0:0:1\", which" + never, Shown::AloneOnBoth);
+    ExpectError(RunInChild([&] { ReadTimeVector("1h 0:0:1h", setting); }),
+                "The setting " + setting + " is \"1h 0:0:1h\": its range \"0:0:1h\"" + never, Shown::AloneOnBoth);
     // A range that is empty from the start needs no step.
     EXPECT_TRUE(ReadDoubleVector("2:0:1").empty());
     EXPECT_TRUE(ReadTimeVector("2:-1:1").empty());
@@ -417,6 +463,11 @@ TEST(ReadVectors, ARangeOfMoreThanAMillionItemsEndsTheRun) {
                            c.items + " items: a range may hold at most 1000000!",
                     Shown::AloneOnBoth);
     }
+    // Several ranges in one list are held to the bound of one.
+    ExpectError(RunInChild([] { ReadTimeVector("0:1:999999 1:1:2", "\"SOPs\" in p/project.xml"); }),
+                "The setting \"SOPs\" in p/project.xml is \"0:1:999999 1:1:2\", which would hold more than 1000000 "
+                "values: a list may hold at most 1000000!",
+                Shown::AloneOnBoth);
     // A million is still fine.
     EXPECT_EQ(ReadDoubleVector("0:0.5:499999.5").size(), 1000000u);
     EXPECT_EQ(ReadTimeVector("0:1:999999").size(), 1000000u);
