@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -161,3 +164,47 @@ TEST(LayoutSlips, AnElementIsReadWholeWithoutUnknownOnes) {
 }
 
 }  // namespace
+
+namespace docs {
+
+std::string Names(std::span<const std::string_view> names, const char* conjunction) {
+    std::string list;
+    for (std::string_view n : names)
+        if (!n.empty()) list += (list.empty() ? "`<" : std::string(" ") + conjunction + " `<") + std::string(n) + ">`";
+    return list;
+}
+
+// The docs' table of a file's layout, as its description gives it.
+std::string Table(std::span<const XmlElementNames> file) {
+    std::string table = "| Element | Stands in | How often there | Must hold | Elsewhere |\n|---|---|---|---|---|\n";
+    for (const XmlElementNames& e : file) {
+        const std::string holds = Names(e.holds, "and");
+        table += "| `<" + std::string(e.element) + ">` | " +
+                 (e.IsRoot() ? "the root of the file" : Names(e.parents, "or")) + " | " +
+                 (e.IsRoot() ? "once" : e.occurs == Occurs::Once ? "at most once" : "any number") + " |" +
+                 (holds.empty() ? "" : " " + holds + ", once each") + " | " +
+                 (e.misplaced == Misplaced::Refused ? "ends the run" : "a warning; passed over") + " |\n";
+    }
+    return table;
+}
+
+}  // namespace docs
+
+// docs/projects.md shows the layout that the walks and the checks follow.
+TEST(ConfigurationNames, TheDocsShowTheLayoutOfEachFile) {
+    std::ifstream in(std::string(CALVORIN_SOURCE_DIR) + "/docs/projects.md");
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::pair<const char*, std::span<const XmlElementNames>> files[] = {
+        {"\"project.xml\":", configuration_names::kProjectFile},
+        {"\"features.xml\":", configuration_names::kFeaturesFile},
+        {"\"patients.xml\":", configuration_names::kPatientsFile},
+    };
+    for (const auto& [heading, file] : files) {
+        const std::string::size_type at = text.find("\n" + std::string(heading) + "\n\n| Element | Stands in");
+        ASSERT_NE(at, std::string::npos) << heading;
+        const std::string::size_type start = text.find('|', at);
+        const std::string table = text.substr(start, text.find("\n\n", start) + 1 - start);
+        EXPECT_EQ(table, docs::Table(file)) << heading;
+    }
+}
