@@ -40,7 +40,13 @@ void XmlVocabulary::WarnOfUnknownNames(const std::string& fileName) const {
     }
 }
 
-XmlElement XmlVocabulary::Read(xml::Reader& reader) const {
+XmlElement XmlVocabulary::Read(xml::Reader& reader, const std::string& fileName, int mostElements) const {
+    int elements = 0;
+    return Read(reader, elements, mostElements,
+                "<" + xml::Name(reader) + "> at line " + std::to_string(xml::Line(reader)) + " of " + fileName);
+}
+
+XmlElement XmlVocabulary::Read(xml::Reader& reader, int& elements, int mostElements, const std::string& whole) const {
     XmlElement element;
     element.name = xml::Name(reader);
     element.line = xml::Line(reader);
@@ -48,20 +54,22 @@ XmlElement XmlVocabulary::Read(xml::Reader& reader) const {
     if (known != kNone)
         for (std::string_view a : m_elements[known].attributes)
             if (!a.empty()) element.attributes.emplace_back(a, xml::Attribute(reader, std::string(a)));
-    bool first = true;
-    while (xml::Advance(reader)) {
+    for (bool first = true; xml::Advance(reader); first = false) {
         // Its own end tag: each element in it is read up to its end tag.
         if (xml::OnEndTag(reader)) break;
         if (xml::OnStartTag(reader)) {
-            if (IndexOf(xml::Name(reader)) != kNone)
-                element.children.push_back(Read(reader));
-            else
+            if (IndexOf(xml::Name(reader)) == kNone) {
                 Skip(reader);
+                continue;
+            }
+            if (++elements > mostElements)
+                analyzeLog.error(whole + " holds more than " + std::to_string(mostElements) +
+                                 " elements, more than any configuration holds!");
+            element.children.push_back(Read(reader, elements, mostElements, whole));
         } else if (first) {
             element.text = xml::Value(reader);
             element.textLine = xml::Line(reader);
         }
-        first = false;
     }
     return element;
 }

@@ -87,8 +87,12 @@ public:
 
     // Reads the element whose start tag the reader stands on, with all the elements in
     // it that the vocabulary knows, and leaves the reader on its end tag. An unknown
-    // element is passed over with everything in it, and nothing else.
-    XmlElement Read(xml::Reader& reader) const;
+    // element is passed over with everything in it, and nothing else. One that holds
+    // more than `mostElements` known elements ends the run naming the file (`fileName`)
+    // and its line: a file given by mistake is not read into memory to its end (an
+    // element takes about 150 bytes there).
+    static constexpr int kMostElements = 1000000;
+    XmlElement Read(xml::Reader& reader, const std::string& fileName, int mostElements = kMostElements) const;
     // Passes over the element whose start tag the reader stands on, up to its end tag.
     static void Skip(xml::Reader& reader);
 
@@ -107,5 +111,8 @@ public:
                                           const std::string& fileName);
 
 private:
+    // `whole` names the element read whole, for the message.
+    XmlElement Read(xml::Reader& reader, int& elements, int mostElements, const std::string& whole) const;
+
     std::span<const XmlElementNames> m_elements;
 };

@@ -6,7 +6,7 @@
 
 Feature::Feature(xml::Reader& reader, int, const std::string& where) {
     if (xml::Name(reader) != InFeatures("Feature")) return;
-    *this = Feature(kFeaturesFileNames.Read(reader), where);
+    *this = Feature(kFeaturesFileNames.Read(reader, "features.xml"), where);
 }
 
 Feature::Feature(const XmlElement& element, const std::string& where) {

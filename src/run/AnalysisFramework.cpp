@@ -506,7 +506,7 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
                          (rootName.empty() ? "" : " but with <" + rootName + ">") +
                          ", whose attribute \"type\" names the project type; the supported types are: " +
                          SupportedProjectTypes() + ".");
-    const XmlElement root = kProjectFileNames.Read(reader);
+    const XmlElement root = kProjectFileNames.Read(reader, projectFile);
     project.projectType = ParseProjectType(trim(root.Attribute(InProject("Project", "type"))), projectFile);
     kProjectFileNames.CheckLayout(root, {}, projectFile);
     const std::string timeBeforeSeizure = trim(root.Attribute(InProject("Project", "timeBeforeSeizure")));
@@ -575,7 +575,7 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
         xml::Reader& reader = *opened;
         if (!AdvanceToFirstNode(reader, file) || xml::Name(reader) != InFeatures("DataSources"))
             analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
-        const XmlElement definitions = kFeaturesFileNames.Read(reader);
+        const XmlElement definitions = kFeaturesFileNames.Read(reader, file);
         // A file that is cut short or broken behind the definitions still ends the run.
         while (xml::Advance(reader)) {
         }

@@ -85,7 +85,7 @@ void PatientAnalyzer::RejectWhatNoPatientCanMean(const std::string& patientsFile
                 XmlVocabulary::Skip(reader);
                 continue;
             }
-            const XmlElement child = kPatientsFileNames.Read(reader);
+            const XmlElement child = kPatientsFileNames.Read(reader, patientsFile);
             // What stands in a patient is warned about when the patient is read.
             kPatientsFileNames.CheckLayout(child, {&root}, patientsFile, LayoutWarnings::InRoot);
             if (child.name != InPatients("Patient")) continue;
@@ -134,7 +134,7 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
         analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
     m_patient.number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
     analyzeLog.SetPrefix("pat" + m_patient.number);
-    const XmlElement patient = kPatientsFileNames.Read(reader);
+    const XmlElement patient = kPatientsFileNames.Read(reader, m_sPatientsFile);
     kPatientsFileNames.CheckLayout(patient, {}, m_sPatientsFile);
 
     vec<SourcedSeizure> seizures;

@@ -129,7 +129,7 @@ TEST_P(LayoutSlips, EndTheRunOrWarnNamingWhereTheyAre) {
         xml::Reader reader(s.xml, "F");
         while (xml::Advance(reader) && !xml::OnStartTag(reader)) {
         }
-        const XmlElement root = s.file->Read(reader);
+        const XmlElement root = s.file->Read(reader, "F");
         s.file->CheckLayout(root, {}, "F");
     });
     EXPECT_TRUE(r.exited);
@@ -148,7 +148,7 @@ TEST(LayoutSlips, AnElementIsReadWholeWithoutUnknownOnes) {
                        "F");
     while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
     }
-    const XmlElement patient = kPatientsFileNames.Read(reader);
+    const XmlElement patient = kPatientsFileNames.Read(reader, "F");
     EXPECT_TRUE(xml::OnEndTag(reader));
     EXPECT_EQ(xml::Name(reader), "Patient");
     EXPECT_EQ(patient.Attribute("number"), "7");
@@ -207,4 +207,22 @@ TEST(ConfigurationNames, TheDocsShowTheLayoutOfEachFile) {
         const std::string table = text.substr(start, text.find("\n\n", start) + 1 - start);
         EXPECT_EQ(table, docs::Table(file)) << heading;
     }
+}
+
+// A file given by mistake, or made to flood the reader, is not read into memory to its
+// end: an element read whole holds at most so many known elements, at any depth.
+TEST(LayoutSlips, AnElementOfMoreElementsThanAnyConfigurationEndsTheRun) {
+    const std::string periods = "<Period><Start>1</Start><End>2</End></Period>\n";
+    const std::string xml = kPatientsHead + kInclude + periods + periods + periods + kTail;
+    auto read = [&xml](int mostElements) {
+        return RunInChild([&] {
+            xml::Reader reader(xml, "F");
+            while (xml::Advance(reader) && xml::Name(reader) != "Patient") {
+            }
+            kPatientsFileNames.Read(reader, "F", mostElements);
+        });
+    };
+    // The container, the group, and three periods of three elements each.
+    EXPECT_EQ(read(11).status, 0);
+    ExpectError(read(10), "<Patient> at line 2 of F holds more than 10 elements, more than any configuration holds!");
 }
