@@ -3,6 +3,7 @@
 #include <libxml++/parsers/textreader.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -42,15 +43,17 @@ void XmlVocabulary::WarnOfUnknownNames(const std::string& fileName) const {
 
 XmlElement XmlVocabulary::Read(xml::Reader& reader, const std::string& fileName, int mostElements) const {
     int elements = 0;
-    return Read(reader, elements, mostElements,
-                "<" + xml::Name(reader) + "> at line " + std::to_string(xml::Line(reader)) + " of " + fileName);
+    std::string name = xml::Name(reader);
+    const std::string whole = "<" + name + "> at line " + std::to_string(xml::Line(reader)) + " of " + fileName;
+    return Read(reader, std::move(name), elements, mostElements, whole);
 }
 
-XmlElement XmlVocabulary::Read(xml::Reader& reader, int& elements, int mostElements, const std::string& whole) const {
+XmlElement XmlVocabulary::Read(xml::Reader& reader, std::string name, int& elements, int mostElements,
+                               const std::string& whole) const {
     XmlElement element;
-    element.name = xml::Name(reader);
     element.line = xml::Line(reader);
-    const std::size_t known = IndexOf(element.name);
+    const std::size_t known = IndexOf(name);
+    element.name = std::move(name);
     if (known != kNone)
         for (std::string_view a : m_elements[known].attributes)
             if (!a.empty()) element.attributes.emplace_back(a, xml::Attribute(reader, std::string(a)));
@@ -58,14 +61,15 @@ XmlElement XmlVocabulary::Read(xml::Reader& reader, int& elements, int mostEleme
         // Its own end tag: each element in it is read up to its end tag.
         if (xml::OnEndTag(reader)) break;
         if (xml::OnStartTag(reader)) {
-            if (IndexOf(xml::Name(reader)) == kNone) {
+            std::string child = xml::Name(reader);
+            if (IndexOf(child) == kNone) {
                 Skip(reader);
                 continue;
             }
             if (++elements > mostElements)
                 analyzeLog.error(whole + " holds more than " + std::to_string(mostElements) +
                                  " elements, more than any configuration holds!");
-            element.children.push_back(Read(reader, elements, mostElements, whole));
+            element.children.push_back(Read(reader, std::move(child), elements, mostElements, whole));
         } else if (first) {
             element.text = xml::Value(reader);
             element.textLine = xml::Line(reader);
@@ -118,12 +122,17 @@ void XmlVocabulary::RefuseSecond(const std::string& shown, const XmlElement& ear
 
 void XmlVocabulary::CheckLayout(const XmlElement& element, std::vector<const XmlElement*> ancestors,
                                 const std::string& fileName, LayoutWarnings warnings) const {
+    Check(element, ancestors, fileName, warnings);
+}
+
+void XmlVocabulary::Check(const XmlElement& element, std::vector<const XmlElement*>& ancestors,
+                          const std::string& fileName, LayoutWarnings warnings) const {
     const std::size_t known = IndexOf(element.name);
     if (known == kNone) return;
     const XmlElementNames& names = m_elements[known];
-    const std::string at = " at line " + std::to_string(element.line) + " of " + fileName;
+    auto at = [&] { return "<" + element.name + "> at line " + std::to_string(element.line) + " of " + fileName; };
     if (!ancestors.empty() && !names.StandsIn(ancestors.back()->name)) {
-        const std::string stands = "<" + element.name + ">" + at + " stands in " + Around(ancestors);
+        const std::string stands = at() + " stands in " + Around(ancestors);
         if (names.misplaced == Misplaced::Refused)
             analyzeLog.error(stands + ", but it belongs " +
                              (names.IsRoot() ? "nowhere but at the root of the file"
@@ -146,9 +155,9 @@ void XmlVocabulary::CheckLayout(const XmlElement& element, std::vector<const Xml
     for (std::string_view part : names.holds)
         if (!part.empty() && element.Child(std::string(part)) == nullptr) {
             ancestors.pop_back();
-            analyzeLog.error("<" + element.name + ">" + at + (ancestors.empty() ? "" : " in " + Around(ancestors)) +
-                             " has no <" + std::string(part) + ">: it must hold " + Listed(names.holds, "and") +
-                             ", once each!");
+            analyzeLog.error(at() + (ancestors.empty() ? "" : " in " + Around(ancestors)) + " has no <" +
+                             std::string(part) + ">: it must hold " + Listed(names.holds, "and") + ", once each!");
         }
-    for (const XmlElement& child : element.children) CheckLayout(child, ancestors, fileName, warnings);
+    for (const XmlElement& child : element.children) Check(child, ancestors, fileName, warnings);
+    ancestors.pop_back();
 }

@@ -112,7 +112,10 @@ public:
 
 private:
     // `whole` names the element read whole, for the message.
-    XmlElement Read(xml::Reader& reader, int& elements, int mostElements, const std::string& whole) const;
+    XmlElement Read(xml::Reader& reader, std::string name, int& elements, int mostElements,
+                    const std::string& whole) const;
+    void Check(const XmlElement& element, std::vector<const XmlElement*>& ancestors, const std::string& fileName,
+               LayoutWarnings warnings) const;
 
     std::span<const XmlElementNames> m_elements;
 };
