@@ -6,11 +6,14 @@
 
 Feature::Feature(xml::Reader& reader, int, const std::string& where) {
     if (xml::Name(reader) != InFeatures("Feature")) return;
-    m_iColumnsBefore = ReadCount(trim(xml::Attribute(reader, InFeatures("Feature", "columnsBefore"))),
+    *this = Feature(kFeaturesFileNames.Read(reader, "features.xml"), where);
+}
+
+Feature::Feature(const XmlElement& element, const std::string& where) {
+    m_iColumnsBefore = ReadCount(trim(element.Attribute(InFeatures("Feature", "columnsBefore"))),
                                  where.empty() ? "" : "\"columnsBefore\" in " + where);
-    while (xml::Advance(reader) && xml::Name(reader) != InFeatures("Feature")) {
-        const std::string name = xml::Name(reader);
-        if (name == InFeatures("Abbreviation") || name == InFeatures("FileExtension"))
-            (name == InFeatures("Abbreviation") ? m_sAbbreviation : m_sFileExtension) = trim(xml::ReadValue(reader));
-    }
+    if (const XmlElement* abbreviation = element.Child(InFeatures("Abbreviation")))
+        m_sAbbreviation = trim(abbreviation->text);
+    if (const XmlElement* extension = element.Child(InFeatures("FileExtension")))
+        m_sFileExtension = trim(extension->text);
 }

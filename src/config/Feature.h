@@ -6,6 +6,7 @@
 namespace xml {
 class Reader;
 }
+struct XmlElement;
 
 class Feature {
 public:
@@ -14,6 +15,8 @@ public:
     // `where` names the file and the definition for the messages on its numbers
     // ("f.xml of the data source type \"EEG\""); with none, they are read leniently.
     Feature(xml::Reader& reader, int nr, const std::string& where = "");
+    // The same from a "Feature" element read whole.
+    Feature(const XmlElement& element, const std::string& where);
     virtual ~Feature() = default;
 
     const std::string& getFileExtension() const { return m_sFileExtension; }

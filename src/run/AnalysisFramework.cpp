@@ -34,7 +34,7 @@ ProjectType ParseProjectType(const std::string& text, const std::string& project
     const ProjectTypeRow* row = FindProjectType(text);
     if (row == nullptr)
         analyzeLog.error("This project type is not supported yet! " +
-                         (text.empty() ? projectFile + " gives no type; the supported types are: "
+                         (text.empty() ? "<Project> in " + projectFile + " gives no type; the supported types are: "
                                        : "The type \"" + text + "\" in " + projectFile +
                                              " is none of the supported types: ") +
                          SupportedProjectTypes() + ".");
@@ -202,34 +202,30 @@ void RejectEmptyValueRange(const DataSource& ds, const std::string& minValue, co
                      "\" is a problem!");
 }
 
-void ReadDataSource(xml::Reader& reader, const std::string& projectFile) {
+void ReadDataSource(const XmlElement& element, const std::string& projectFile) {
     DataSource ds;
-    ds.type = xml::Attribute(reader, InProject("DataSource", "type"));
-    ds.name = xml::Attribute(reader, InProject("DataSource", "name"));
+    ds.type = element.Attribute(InProject("DataSource", "type"));
+    ds.name = element.Attribute(InProject("DataSource", "name"));
     const std::string ofSource = " of the data source \"" + ds.name + "\"";
-    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataSource")) {
-        const std::string name = xml::Name(reader);
-        if (name == InProject("FilesPath")) {
-            ds.filesPath = trim(xml::ReadValue(reader));
-        } else if (name == InProject("Thresholds")) {
-            ds.stayAboveBelowTime = ReadDuration(xml::Attribute(reader, InProject("Thresholds", "stayAboveBelowTime")),
+    for (const XmlElement& child : element.children) {
+        if (child.name == InProject("FilesPath")) {
+            ds.filesPath = trim(child.text);
+        } else if (child.name == InProject("Thresholds")) {
+            ds.stayAboveBelowTime = ReadDuration(child.Attribute(InProject("Thresholds", "stayAboveBelowTime")),
                                                  Setting("stayAboveBelowTime", projectFile) + ofSource,
                                                  Negative::Refused);
-            xml::Advance(reader);
-            ds.thresholds = ReadFiniteValues(trim(xml::Value(reader)), Setting("Thresholds", projectFile) + ofSource);
-            xml::SkipTo(reader, InProject("Thresholds"));
+            ds.thresholds = ReadFiniteValues(trim(child.text), Setting("Thresholds", projectFile) + ofSource);
         }
     }
     project.dataSources.push_back(ds);
 }
 
-// The reader stands on the DataSources start tag; one node is expected before
-// each DataSource start tag.
-void ReadDataSources(xml::Reader& reader, const std::string& projectFile) {
-    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataSources")) {
-        if (xml::Advance(reader) && xml::Name(reader) == InProject("DataSource")) ReadDataSource(reader, projectFile);
-        if (xml::Name(reader) == InProject("DataSources")) break;
-    }
+// A parameter that its parent reads by name, given twice there, would be read once: the
+// later would win without a word.
+void RejectSecondParameter(std::map<std::string, const XmlElement*>& read, const XmlElement& parameter,
+                           const XmlElement& parent, const std::string& projectFile) {
+    const auto [earlier, isNew] = read.emplace(parameter.Attribute(InProject("Parameter", "name")), &parameter);
+    if (!isNew) XmlVocabulary::RefuseSecond(parameter.Shown(), *earlier->second, parameter, {&parent}, projectFile);
 }
 
 // A name that nothing reads is passed over with a warning. The combined types read
@@ -245,34 +241,30 @@ void CheckPredictionParameter(const PredictionParameter& p, const std::string& p
     if (p.name != kCombinationWindowLength || !IsSOPWindow(p)) ReadCombinationDuration(p, projectFile);
 }
 
-// The node right after the start tag and the one right after the end tag are
-// passed over unseen.
-void ReadPredictionParameters(xml::Reader& reader, const std::string& projectFile) {
-    xml::Advance(reader);
-    while (xml::Advance(reader) && xml::Name(reader) != InProject("PredictionParameters")) {
-        if (xml::Name(reader) == InProject("Parameter")) {
-            PredictionParameter p;
-            p.name = xml::Attribute(reader, InProject("Parameter", "name"));
-            p.value = xml::ReadValue(reader);
-            CheckPredictionParameter(p, projectFile);
-            project.predictionParameters.push_back(p);
-        }
+void ReadPredictionParameters(const XmlElement& element, const std::string& projectFile) {
+    std::map<std::string, const XmlElement*> read;
+    for (const XmlElement& child : element.children) {
+        if (child.name != InProject("Parameter")) continue;
+        PredictionParameter p;
+        p.name = child.Attribute(InProject("Parameter", "name"));
+        p.value = child.text;
+        if (IsPredictionParameterName(p.name)) RejectSecondParameter(read, child, element, projectFile);
+        CheckPredictionParameter(p, projectFile);
+        project.predictionParameters.push_back(p);
     }
-    xml::Advance(reader);
 }
 
-// The reader stands on a DataProcessor start tag named "MedianSmoother" and is
-// left on its end tag.
-void ReadMedianSmoother(xml::Reader& reader, const std::string& projectFile) {
+void ReadMedianSmoother(const XmlElement& element, const std::string& projectFile) {
     bool writeToFile = true;
     bool haveWindowLength = false;
     time_t windowLength = 0;
-    while (xml::Advance(reader) && xml::Name(reader) != InProject("DataProcessor")) {
-        // The end tag of a parameter passed over carries its name, but no attribute.
-        if (xml::Name(reader) != InProject("Parameter") || !xml::OnStartTag(reader)) continue;
-        const std::string name = xml::Attribute(reader, InProject("Parameter", "name"));
+    std::map<std::string, const XmlElement*> read;
+    for (const XmlElement& child : element.children) {
+        if (child.name != InProject("Parameter")) continue;
+        const std::string name = child.Attribute(InProject("Parameter", "name"));
         if (name == "windowLength") {
-            const std::string text = trim(xml::ReadValue(reader));
+            RejectSecondParameter(read, child, element, projectFile);
+            const std::string text = trim(child.text);
             // Without a window the smoother would let every block through unchanged.
             if (text.empty())
                 analyzeLog.error("The MedianSmoother in " + projectFile +
@@ -281,7 +273,8 @@ void ReadMedianSmoother(xml::Reader& reader, const std::string& projectFile) {
                 ReadDuration(text, Setting("windowLength", projectFile) + " of the MedianSmoother", Negative::Refused);
             haveWindowLength = true;
         } else if (name == "writeToFile") {
-            writeToFile = xml::ReadValue(reader) == "true";
+            RejectSecondParameter(read, child, element, projectFile);
+            writeToFile = child.text == "true";
         } else {
             analyzeLog.warning("Unrecognised Paramter \"" + name +
                                "\" for MedianSmoother! The accepted names are \"windowLength\" and \"writeToFile\".");
@@ -298,29 +291,15 @@ void ReadMedianSmoother(xml::Reader& reader, const std::string& projectFile) {
     project.dataProcessors.push_back(std::make_shared<MedianSmoother>(windowLength, writeToFile, ".med", "median"));
 }
 
-// The reader stands on the DataProcessors start tag and is left on its end tag
-// (or at the end of the document), so that the root's later children are read.
-void ReadDataProcessors(xml::Reader& reader, const std::string& projectFile) {
-    if (!xml::Advance(reader)) return;
-    while (xml::Name(reader) != InProject("DataProcessors")) {
-        // At least one node stands before every DataProcessor start tag.
-        std::string name;
-        do {
-            if (!xml::Advance(reader)) return;
-            name = xml::Name(reader);
-        } while (name != InProject("DataProcessor") && name != InProject("DataProcessors"));
-        if (name == InProject("DataProcessors")) return;
-        const std::string processor = xml::Attribute(reader, InProject("DataProcessor", "name"));
-        if (processor == "MedianSmoother") {
-            ReadMedianSmoother(reader, projectFile);
-        } else {
+void ReadDataProcessors(const XmlElement& element, const std::string& projectFile) {
+    for (const XmlElement& child : element.children) {
+        if (child.name != InProject("DataProcessor")) continue;
+        const std::string processor = child.Attribute(InProject("DataProcessor", "name"));
+        if (processor == "MedianSmoother")
+            ReadMedianSmoother(child, projectFile);
+        else
             analyzeLog.warning("Unrecognised DataProcessor \"" + processor + "\" in " + projectFile +
                                " is passed over! The accepted name is \"MedianSmoother\".");
-            // Past its start tag, so that its end tag is not taken for another processor.
-            if (!xml::Advance(reader)) return;
-        }
-        if (!xml::SkipTo(reader, InProject("DataProcessor"))) return;
-        if (!xml::Advance(reader)) return;
     }
 }
 
@@ -398,12 +377,11 @@ std::string NameOf(const DataSource& ds, std::size_t index) {
 
 // The types that the definitions of features.xml give, as written, for the message
 // that a data source names none of them.
-std::string DefinedTypes(const std::string& featuresFile) {
-    xml::Reader reader(featuresFile);
+std::string DefinedTypes(const XmlElement& definitions) {
     std::string types;
-    while (xml::Advance(reader))
-        if (xml::OnStartTag(reader) && xml::Name(reader) == InFeatures("DataSource"))
-            types += (types.empty() ? "\"" : ", \"") + xml::Attribute(reader, InFeatures("DataSource", "type")) + "\"";
+    for (const XmlElement& d : definitions.children)
+        if (d.name == InFeatures("DataSource"))
+            types += (types.empty() ? "\"" : ", \"") + d.Attribute(InFeatures("DataSource", "type")) + "\"";
     return types.empty() ? "none" : types;
 }
 
@@ -461,10 +439,14 @@ void AnalysisFramework::Start(std::string projectPath) try {
             // A fault behind the root's end tag must still end the run.
             while (xml::Advance(reader)) {
             }
+            // Without one, the run would write nothing and pass for a success.
+            if (project.dataSources.empty())
+                analyzeLog.error(projectFile + " has no <DataSource> in <DataSources>: the project has nothing to "
+                                 "analyse!");
             RejectUnusableConstraints(projectFile);
             RejectMissingSettings(projectFile, m_bTimeBeforeSeizureGiven);
             WarnOfSPHsBeyondTimeBeforeSeizure(projectFile);
-            if (!project.dataSources.empty()) kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
+            kFeaturesFileNames.WarnOfUnknownNames(featuresFile);
             RejectUncodableThresholds(projectFile);
             ReadDataSourceDefinitions();
             RejectSharedTypes(projectFile, featuresFile);
@@ -490,11 +472,18 @@ void AnalysisFramework::Start(std::string projectPath) try {
         if (!AdvanceToFirstNode(*reader, patientsFile) || xml::Name(*reader) != InPatients("Patients"))
             analyzeLog.error("Patients config file " + patientsFile + " does not start with a Patients definition!");
         PatientAnalyzer::RejectWhatNoPatientCanMean(patientsFile);
-        while (xml::Advance(*reader)) {
+        // The root's children up to its end tag, then whatever follows, so that a fault
+        // there still ends the run.
+        while (xml::Advance(*reader) && !xml::OnEndTag(*reader)) {
+            if (!xml::OnStartTag(*reader)) continue;
             if (xml::Name(*reader) == InPatients("Patient")) {
                 // Reads, works out and analyses the patient; freed before the next one.
                 PatientAnalyzer patient(*reader, patientsFile);
+            } else {
+                XmlVocabulary::Skip(*reader);
             }
+        }
+        while (xml::Advance(*reader)) {
         }
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error("Patients config file " + std::string(e.what()));
@@ -508,14 +497,22 @@ void AnalysisFramework::Start(std::string projectPath) try {
 
 void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     const std::string projectFile = m_sProjectPath + "/project.xml";
-    // The root is the first node with a type, whatever its name.
-    while (xml::Advance(reader) && xml::Attribute(reader, InProject("Project", "type")).empty()) {
+    // Only the root's own type is the project's: a type further in belongs to its element.
+    while (xml::Advance(reader) && !xml::OnStartTag(reader)) {
     }
-    project.projectType = ParseProjectType(trim(xml::Attribute(reader, InProject("Project", "type"))), projectFile);
-    const std::string timeBeforeSeizure = trim(xml::Attribute(reader, InProject("Project", "timeBeforeSeizure")));
+    const std::string rootName = xml::Name(reader);
+    if (rootName != InProject("Project"))
+        analyzeLog.error("This project type is not supported yet! " + projectFile + " does not start with <Project>" +
+                         (rootName.empty() ? "" : " but with <" + rootName + ">") +
+                         ", whose attribute \"type\" names the project type; the supported types are: " +
+                         SupportedProjectTypes() + ".");
+    const XmlElement root = kProjectFileNames.Read(reader, projectFile);
+    project.projectType = ParseProjectType(trim(root.Attribute(InProject("Project", "type"))), projectFile);
+    kProjectFileNames.CheckLayout(root, {}, projectFile);
+    const std::string timeBeforeSeizure = trim(root.Attribute(InProject("Project", "timeBeforeSeizure")));
     m_bTimeBeforeSeizureGiven = !timeBeforeSeizure.empty();
-    auto duration = [&reader, &projectFile](const char* name, Negative negative) {
-        return ReadDuration(trim(xml::Attribute(reader, name)), Setting(name, projectFile), negative);
+    auto duration = [&root, &projectFile](const char* name, Negative negative) {
+        return ReadDuration(trim(root.Attribute(name)), Setting(name, projectFile), negative);
     };
     project.timeBeforeSeizure = duration(InProject("Project", "timeBeforeSeizure"), Negative::Allowed);
     // Below 0 only -1 has a meaning: the SPH plus the SOP under evaluation.
@@ -528,35 +525,36 @@ void AnalysisFramework::ReadProjectConfig(xml::Reader& reader) {
     // Checked below for the types that read feature data; the others do not use it.
     project.maximumBlockLength = duration(InProject("Project", "maximumBlockLength"), Negative::Allowed);
     project.saveExhaustiveResults =
-        StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveExhaustiveResults")))) != 0;
-    project.saveBreakthroughs = StringToInt(trim(xml::Attribute(reader, InProject("Project", "saveBreakthroughs")))) != 0;
+        StringToInt(trim(root.Attribute(InProject("Project", "saveExhaustiveResults")))) != 0;
+    project.saveBreakthroughs = StringToInt(trim(root.Attribute(InProject("Project", "saveBreakthroughs")))) != 0;
 
-    while (xml::Advance(reader) && xml::Name(reader) != InProject("Project")) {
-        const std::string name = xml::Name(reader);
+    // In file order: of FPRmaxs and TFWmaxs the later decides.
+    for (const XmlElement& child : root.children) {
+        const std::string& name = child.name;
+        const std::string value = trim(child.text);
         if (name == InProject("DataSources")) {
-            ReadDataSources(reader, projectFile);
+            for (const XmlElement& ds : child.children)
+                if (ds.name == InProject("DataSource")) ReadDataSource(ds, projectFile);
         } else if (name == InProject("ResultsPath")) {
-            project.resultsPath = trim(xml::ReadValue(reader));
+            project.resultsPath = value;
         } else if (name == InProject("InfoPath")) {
-            project.infoPath = trim(xml::ReadValue(reader));
+            project.infoPath = value;
         } else if (name == InProject("FPRmaxs")) {
-            project.FPRmaxs =
-                ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
+            project.FPRmaxs = ReadFiniteValues(value, Setting(name, projectFile), Negative::Refused);
             project.constraintType = constrainFPR;
             project.constraints = static_cast<int>(project.FPRmaxs.size());
         } else if (name == InProject("TFWmaxs")) {
-            project.TFWmaxs =
-                ReadFiniteValues(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
+            project.TFWmaxs = ReadFiniteValues(value, Setting(name, projectFile), Negative::Refused);
             project.constraintType = constrainTFW;
             project.constraints = static_cast<int>(project.TFWmaxs.size());
         } else if (name == InProject("SOPs")) {
-            project.SOPs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
+            project.SOPs = ReadDurations(value, Setting(name, projectFile), Negative::Refused);
         } else if (name == InProject("SPHs")) {
-            project.SPHs = ReadDurations(trim(xml::ReadValue(reader)), Setting(name, projectFile), Negative::Refused);
+            project.SPHs = ReadDurations(value, Setting(name, projectFile), Negative::Refused);
         } else if (name == InProject("PredictionParameters")) {
-            ReadPredictionParameters(reader, projectFile);
+            ReadPredictionParameters(child, projectFile);
         } else if (name == InProject("DataProcessors")) {
-            ReadDataProcessors(reader, projectFile);
+            ReadDataProcessors(child, projectFile);
         }
     }
 
@@ -572,43 +570,44 @@ void AnalysisFramework::ReadDataSourceDefinitions() {
     const std::string failed = "An error occurred while reading the data sources!";
     Activity reading("reading " + file);
     try {
-        int featuresRead = 0;
+        const std::unique_ptr<xml::Reader> opened =
+            OpenReader(file, failed + " " + file + " could not be opened!" + LookedUpFrom(file));
+        xml::Reader& reader = *opened;
+        if (!AdvanceToFirstNode(reader, file) || xml::Name(reader) != InFeatures("DataSources"))
+            analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
+        const XmlElement definitions = kFeaturesFileNames.Read(reader, file);
+        // A file that is cut short or broken behind the definitions still ends the run.
+        while (xml::Advance(reader)) {
+        }
+        if (definitions.Child(InFeatures("DataSource")) == nullptr)
+            analyzeLog.error("DataSource config file " + file + " does not continue with a DataSource definition!");
+        kFeaturesFileNames.CheckLayout(definitions, {}, file);
+
         for (std::size_t s = 0; s < project.dataSources.size(); ++s) {
             DataSource& ds = project.dataSources[s];
-            const std::unique_ptr<xml::Reader> opened =
-                OpenReader(file, failed + " " + file + " could not be opened!" + LookedUpFrom(file));
-            xml::Reader& reader = *opened;
-            if (!AdvanceToFirstNode(reader, file) || xml::Name(reader) != InFeatures("DataSources"))
-                analyzeLog.error("DataSource config file " + file + " does not start with a DataSources definition!");
-            if (!xml::Advance(reader) || !xml::Advance(reader) || xml::Name(reader) != InFeatures("DataSource"))
-                analyzeLog.error("DataSource config file " + file +
-                                 " does not continue with a DataSource definition!");
-
-            // An empty type would match the first node without a type, the white space
-            // behind the first definition, and take that definition's features.
+            // An empty type would match a definition without a type.
             if (ds.type.empty())
                 analyzeLog.error("The " + NameOf(ds, s) + " in " + m_sProjectPath + "/project.xml has no type: give it "
-                                 "the type of its definition in " + file + ", one of " + DefinedTypes(file) + "!");
-            // The first node of any kind whose type matches holds the definition.
-            bool defined = true;
-            while (xml::Attribute(reader, InFeatures("DataSource", "type")) != ds.type)
-                if (!xml::Advance(reader)) {
-                    defined = false;
+                                 "the type of its definition in " + file + ", one of " + DefinedTypes(definitions) +
+                                 "!");
+            // The first definition of the type is the one.
+            const XmlElement* definition = nullptr;
+            for (const XmlElement& d : definitions.children)
+                if (d.name == InFeatures("DataSource") && d.Attribute(InFeatures("DataSource", "type")) == ds.type) {
+                    definition = &d;
                     break;
                 }
             const std::string ofType = " of the data source type \"" + ds.type + "\"";
-            const std::string maxValue = trim(xml::Attribute(reader, InFeatures("DataSource", "maxValue")));
-            const std::string minValue = trim(xml::Attribute(reader, InFeatures("DataSource", "minValue")));
+            const std::string maxValue =
+                definition == nullptr ? "" : trim(definition->Attribute(InFeatures("DataSource", "maxValue")));
+            const std::string minValue =
+                definition == nullptr ? "" : trim(definition->Attribute(InFeatures("DataSource", "minValue")));
             ds.maxValue = ReadValueLimit(maxValue, Setting("maxValue", file) + ofType);
             ds.minValue = ReadValueLimit(minValue, Setting("minValue", file) + ofType);
-            while (xml::Advance(reader) && xml::Name(reader) != InFeatures("DataSource")) {
-                if (xml::Name(reader) == InFeatures("Feature"))
-                    ds.featureSet.push_back(Feature(reader, featuresRead++, file + ofType));
-            }
-            // A file that is cut short or broken behind the definition used still ends the run.
-            while (xml::Advance(reader)) {
-            }
-            if (defined) RejectEmptyValueRange(ds, minValue, maxValue, file);
+            if (definition == nullptr) continue;
+            for (const XmlElement& feature : definition->children)
+                if (feature.name == InFeatures("Feature")) ds.featureSet.push_back(Feature(feature, file + ofType));
+            RejectEmptyValueRange(ds, minValue, maxValue, file);
         }
     } catch (const xml::NotWellFormed& e) {
         analyzeLog.error(failed + " " + e.what());

@@ -48,11 +48,6 @@ void RejectInvertedPeriod(const TimePeriod& period, const std::string& source, c
                          std::to_string(period.startTime) + " " + std::to_string(period.endTime) + "!");
 }
 
-bool IsPeriodsContainer(const std::string& name) {
-    return name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
-           name == InPatients("IncludePeriods");
-}
-
 // Compared exactly: a group whose format is written otherwise would be dropped.
 void RejectUnknownPeriodsFormat(const std::string& format, const std::string& number, const std::string& file) {
     if (format == "timeStrings" || format == "timeStamps" || format == "timeStampsFile") return;
@@ -60,12 +55,7 @@ void RejectUnknownPeriodsFormat(const std::string& format, const std::string& nu
                      " is none of the accepted ones: \"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!");
 }
 
-// A second <FeatureFiles> would be read over the first, or be ignored.
-void RejectFeatureFiles(bool givenBefore, const std::string& type, const std::string& number,
-                        const std::string& file) {
-    if (givenBefore)
-        analyzeLog.error("The patient \"" + number + "\" in " + file +
-                         " has <FeatureFiles> twice: one must name all of its feature files!");
+void RejectUnknownFeatureFilesType(const std::string& type, const std::string& number, const std::string& file) {
     if (type != "wildcard" && type != "list" && !type.empty())
         analyzeLog.error("The <FeatureFiles> type \"" + type + "\" of the patient \"" + number + "\" in " + file +
                          " is none of the accepted ones: \"wildcard\" for a file-name pattern, \"list\" (or no "
@@ -75,50 +65,53 @@ void RejectFeatureFiles(bool givenBefore, const std::string& type, const std::st
 }  // namespace
 
 // Patients are read and analysed one after the other, so a slip in a later one would
-// otherwise be found only after the earlier ones took their time. A file that cannot
-// be read is left to the walk over it, which reports where.
+// otherwise be found only after the earlier ones took their time. Each child of the root
+// is read whole and checked by the same layout as when its patient is read, one at a
+// time. A file that is not well-formed ends the run here as it would in the walk.
 void PatientAnalyzer::RejectWhatNoPatientCanMean(const std::string& patientsFile) {
     // Two patients of one number would write into the same result folders and read the
     // same alarms and sleep files, the second over the first.
     std::map<std::string, int> numbers;
     int position = 0;
-    std::string number;
-    bool featureFilesGiven = false;
-    std::string container;  // the periods container the walk is in, if any
     try {
         xml::Reader reader(patientsFile);
-        while (xml::Advance(reader)) {
-            const std::string name = xml::Name(reader);
-            if (xml::OnEndTag(reader)) {
-                if (name == container) container.clear();
+        if (!xml::Advance(reader) || !xml::OnStartTag(reader)) return;
+        XmlElement root;
+        root.name = xml::Name(reader);
+        root.line = xml::Line(reader);
+        while (xml::Advance(reader) && !xml::OnEndTag(reader)) {
+            if (!xml::OnStartTag(reader)) continue;
+            if (kPatientsFileNames.IndexOf(xml::Name(reader)) == XmlVocabulary::kNone) {
+                XmlVocabulary::Skip(reader);
                 continue;
             }
-            if (!xml::OnStartTag(reader)) continue;
-            if (name == InPatients("Patient")) {
-                number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
-                featureFilesGiven = false;
-                container.clear();
-                const auto [earlier, isNew] = numbers.emplace(number, ++position);
-                if (!isNew)
-                    analyzeLog.error("The <Patient> elements " + std::to_string(earlier->second) + " and " +
-                                     std::to_string(position) + " in " + patientsFile + " have the same number \"" +
-                                     number + "\": the second would overwrite the results of the first!");
-            } else if (position == 0) {
-                continue;
-            } else if (name == InPatients("FeatureFiles")) {
-                RejectFeatureFiles(featureFilesGiven, xml::Attribute(reader, InPatients("FeatureFiles", "type")),
-                                   number, patientsFile);
-                featureFilesGiven = true;
-            } else if (IsPeriodsContainer(name)) {
-                // Inside a container another one is passed over, as the reading of the
-                // patient does: its <Periods> still belong to the outer one.
-                if (container.empty()) container = name;
-            } else if (name == InPatients("Periods") && !container.empty()) {
-                RejectUnknownPeriodsFormat(xml::Attribute(reader, InPatients("Periods", "format")), number,
-                                           patientsFile);
+            const XmlElement child = kPatientsFileNames.Read(reader, patientsFile);
+            // What stands in a patient is warned about when the patient is read.
+            kPatientsFileNames.CheckLayout(child, {&root}, patientsFile, LayoutWarnings::InRoot);
+            if (child.name != InPatients("Patient")) continue;
+            const std::string number = trim(child.Attribute(InPatients("Patient", "number")));
+            const auto [earlier, isNew] = numbers.emplace(number, ++position);
+            if (!isNew)
+                analyzeLog.error("The <Patient> elements " + std::to_string(earlier->second) + " and " +
+                                 std::to_string(position) + " in " + patientsFile + " have the same number \"" +
+                                 number + "\": the second would overwrite the results of the first!");
+            for (const XmlElement& e : child.children) {
+                if (e.name == InPatients("FeatureFiles"))
+                    RejectUnknownFeatureFilesType(e.Attribute(InPatients("FeatureFiles", "type")), number,
+                                                  patientsFile);
+                for (const XmlElement& group : e.children)
+                    if (group.name == InPatients("Periods"))
+                        RejectUnknownPeriodsFormat(group.Attribute(InPatients("Periods", "format")), number,
+                                                   patientsFile);
             }
         }
+        if (position == 0)
+            analyzeLog.error("Patients config file " + patientsFile +
+                             " has no <Patient> in <Patients>: the project has nothing to analyse!");
+    } catch (const xml::NotWellFormed& e) {
+        analyzeLog.error("Patients config file " + std::string(e.what()));
     } catch (const std::exception&) {
+        // A file that cannot be opened is reported by the walk over it.
         Activity::PassOnOutOfMemory();
     }
 }
@@ -141,22 +134,22 @@ void PatientAnalyzer::ReadPatientConfig(xml::Reader& reader) {
         analyzeLog.error("Coult not read patient config file - it did not start with a patient definition!");
     m_patient.number = trim(xml::Attribute(reader, InPatients("Patient", "number")));
     analyzeLog.SetPrefix("pat" + m_patient.number);
+    const XmlElement patient = kPatientsFileNames.Read(reader, m_sPatientsFile);
+    kPatientsFileNames.CheckLayout(patient, {}, m_sPatientsFile);
 
     vec<SourcedSeizure> seizures;
-    bool featureFilesGiven = false;
-    while (xml::Advance(reader) && xml::Name(reader) != InPatients("Patient")) {
-        const std::string name = xml::Name(reader);
+    for (const XmlElement& child : patient.children) {
+        const std::string& name = child.name;
         if (name == InPatients("Subfolder") || name == InPatients("ResultsSubfolder")) {
-            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
+            const std::string text = replace(trim(child.text), "%PatNr%", m_patient.number);
             MakeSubfolder(text, name == InPatients("Subfolder") ? m_patient.subfolder : m_patient.resultsSubfolder);
         } else if (name == InPatients("FeatureFiles")) {
-            const std::string type = xml::Attribute(reader, InPatients("FeatureFiles", "type"));
-            RejectFeatureFiles(featureFilesGiven, type, m_patient.number, m_sPatientsFile);
-            featureFilesGiven = true;
-            const std::string text = replace(trim(xml::ReadValue(reader)), "%PatNr%", m_patient.number);
-            ReadFeatureFiles(type, text);
-        } else if (IsPeriodsContainer(name)) {
-            ReadPeriodsContainer(reader, seizures);
+            const std::string type = child.Attribute(InPatients("FeatureFiles", "type"));
+            RejectUnknownFeatureFilesType(type, m_patient.number, m_sPatientsFile);
+            ReadFeatureFiles(type, replace(trim(child.text), "%PatNr%", m_patient.number));
+        } else if (name == InPatients("RealSeizurePeriods") || name == InPatients("ExcludePeriods") ||
+                   name == InPatients("IncludePeriods")) {
+            ReadPeriodsContainer(child, seizures);
         }
     }
     RejectOverlappingSeizures(std::move(seizures));
@@ -180,26 +173,25 @@ void PatientAnalyzer::RejectOverlappingSeizures(vec<SourcedSeizure> seizures) {
                              " overlaps the seizure " + text(seizures[i - 1]) + "!");
 }
 
-void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizure>& seizures) {
-    const std::string container = xml::Name(reader);
-    while (xml::Advance(reader) && xml::Name(reader) != container) {
-        if (xml::Name(reader) != InPatients("Periods")) continue;
-        const std::string format = xml::Attribute(reader, InPatients("Periods", "format"));
+void PatientAnalyzer::ReadPeriodsContainer(const XmlElement& element, vec<SourcedSeizure>& seizures) {
+    const std::string& container = element.name;
+    for (const XmlElement& periods : element.children) {
+        if (periods.name != InPatients("Periods")) continue;
+        const std::string format = periods.Attribute(InPatients("Periods", "format"));
         const std::string ofGroup = " of a <Periods> group in " + m_sPatientsFile;
         const int startOffset =
-            StringToInt(xml::Attribute(reader, InPatients("Periods", "startOffset")), "\"startOffset\"" + ofGroup);
+            StringToInt(periods.Attribute(InPatients("Periods", "startOffset")), "\"startOffset\"" + ofGroup);
         const int endOffset =
-            StringToInt(xml::Attribute(reader, InPatients("Periods", "endOffset")), "\"endOffset\"" + ofGroup);
+            StringToInt(periods.Attribute(InPatients("Periods", "endOffset")), "\"endOffset\"" + ofGroup);
         vec<TimePeriod> group;
         std::string source = "Patients config file " + m_sPatientsFile;
         std::string shown = "<Periods format=\"" + format + "\">";  // for the message when no time is left
         if (format == "timeStrings") {
-            ReadPeriodsXML(reader, group, true);
+            ReadPeriodsXML(periods, group, true);
         } else if (format == "timeStamps") {
-            ReadPeriodsXML(reader, group, false);
+            ReadPeriodsXML(periods, group, false);
         } else if (format == "timeStampsFile") {
-            xml::Advance(reader);
-            const std::string name = trim(xml::Value(reader));
+            const std::string name = trim(periods.text);
             source = "Periods file " + PeriodsFileName(name);
             shown += " (" + PeriodsFileName(name) + ")";
             ReadPeriodsFile(name, group);
@@ -220,7 +212,6 @@ void PatientAnalyzer::ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizu
                       (group.size() == 1 ? " period" : " periods");
             MergeNormalizePeriods(exclude ? m_patient.excludePeriods : m_patient.includePeriods, group);
         }
-        xml::SkipTo(reader, InPatients("Periods"));
     }
     if (container == InPatients("RealSeizurePeriods")) SortPeriods(m_patient.realSeizures);
 }
@@ -269,29 +260,24 @@ void PatientAnalyzer::ReadFeatureFiles(const std::string& type, const std::strin
     }
 }
 
-void PatientAnalyzer::ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString) {
-    // The value of the element the reader stands on, read in full.
-    auto readTime = [&reader, asString, this](const char* element) -> time_t {
-        xml::Advance(reader);
+void PatientAnalyzer::ReadPeriodsXML(const XmlElement& group, vec<TimePeriod>& periods, bool asString) {
+    // The value of a <Start> or <End>, read in full.
+    auto readTime = [asString, this](const XmlElement& element) -> time_t {
         const std::string where = "Patients config file " + m_sPatientsFile + ", line " +
-                                  std::to_string(xml::Line(reader)) + ", <" + element + ">";
-        return ReadPeriodTime(trim(xml::Value(reader)), asString, where);
+                                  std::to_string(element.textLine) + ", <" + element.name + ">";
+        return ReadPeriodTime(trim(element.text), asString, where);
     };
-    // One node, the white space, stands before each Period start tag and before
-    // the Periods end tag.
-    while (xml::Advance(reader) && xml::Name(reader) != InPatients("Periods")) {
-        if (!xml::Advance(reader) || xml::Name(reader) != InPatients("Period")) return;
+    for (const XmlElement& element : group.children) {
+        if (element.name != InPatients("Period")) continue;
+        // The layout holds each of them once in every period.
+        const XmlElement* start = element.Child(InPatients("Start"));
+        const XmlElement* end = element.Child(InPatients("End"));
+        if (start == nullptr || end == nullptr) continue;
         TimePeriod period;
-        do {
-            if (!xml::Advance(reader)) break;
-        } while (xml::Name(reader) != InPatients("Start"));
-        period.startTime = readTime(InPatients("Start"));
-        xml::Advance(reader);
-        xml::SkipTo(reader, InPatients("End"));
-        period.endTime = readTime(InPatients("End"));
+        period.startTime = readTime(*start);
+        period.endTime = readTime(*end);
         RejectInvertedPeriod(period, "Patients config file " + m_sPatientsFile);
         periods.push_back(period);
-        xml::SkipTo(reader, InPatients("Period"));
     }
 }
 

@@ -12,6 +12,7 @@
 namespace xml {
 class Reader;
 }
+struct XmlElement;
 class BasePredictionResults;
 class DataReader;
 class Parameter;
@@ -26,14 +27,16 @@ public:
     explicit PatientAnalyzer(xml::Reader& reader, std::string patientsFile = "patients.xml");
     virtual ~PatientAnalyzer();
 
-    // Before any patient is analysed: every patient of the file has a number of its
-    // own, at most one <FeatureFiles> of a known type, and <Periods> groups of known
-    // formats; otherwise the run ends naming the patient.
+    // Before any patient is analysed: the file holds a patient, every element stands
+    // where the layout of the file puts it, every patient has a number of its own, at
+    // most one <FeatureFiles> of a known type, and <Periods> groups of known formats;
+    // otherwise the run ends naming the patient.
     static void RejectWhatNoPatientCanMean(const std::string& patientsFile);
 
+    // Reads the Patient element the reader stands on, up to its end tag.
     void ReadPatientConfig(xml::Reader& reader);
-    // Appends the Period children of the Periods element the reader stands on.
-    void ReadPeriodsXML(xml::Reader& reader, vec<TimePeriod>& periods, bool asString);
+    // Appends the Period children of a Periods element.
+    void ReadPeriodsXML(const XmlElement& group, vec<TimePeriod>& periods, bool asString);
     void ReadPeriodsFile(std::string filename, vec<TimePeriod>& periods);
     void DeterminePeriodsToUse();
     void DoAnalysis();
@@ -60,9 +63,9 @@ private:
         TimePeriod period;
         std::string source;
     };
-    // Reads the Periods groups of the container the reader stands on; the seizures of
-    // a RealSeizurePeriods container are appended to seizures as well.
-    void ReadPeriodsContainer(xml::Reader& reader, vec<SourcedSeizure>& seizures);
+    // Reads the Periods groups of a container; the seizures of a RealSeizurePeriods
+    // container are appended to seizures as well.
+    void ReadPeriodsContainer(const XmlElement& element, vec<SourcedSeizure>& seizures);
     static void RejectOverlappingSeizures(vec<SourcedSeizure> seizures);
     // The name of a periods file with its placeholders replaced.
     std::string PeriodsFileName(const std::string& name) const;

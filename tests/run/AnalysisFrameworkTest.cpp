@@ -36,7 +36,6 @@ const char* const kFullProject = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- a comment before the root -->
 <Project type="
    OnlineOptimizing  " timeBeforeSeizure=" 2h " timeAfterSeizure="10m" maximumGap="90" maximumBlockLength="1d" saveExhaustiveResults=" 1 " saveBreakthroughs="true" maximumBlockDistance="5">
-  <ResultsPath>results/first</ResultsPath>
   <DataProcessors>
     <DataProcessor name="Other">
       <Parameter name="windowLength">9</Parameter>
@@ -154,8 +153,7 @@ TEST(ReadProjectConfig, EveryConfigurationTextSelectsItsType) {
         {"VigilancePredictionOptimizing", VigilancePredictionOptimizing},
     };
     for (const auto& [text, type] : types) {
-        // The first node carrying a type is the root, whatever its name.
-        ReadProject(std::string("<Settings maximumBlockLength=\"60\" type=\"") + text + "\">\n</Settings>");
+        ReadProject(std::string("<Project maximumBlockLength=\"60\" type=\"") + text + "\">\n</Project>");
         EXPECT_EQ(project.projectType, type) << text;
     }
 }
@@ -167,19 +165,27 @@ TEST(ReadProjectConfig, UnsupportedProjectTypesEndTheRun) {
         "OnlineTesting, DiffOptimizing, CombinedOptimizingOr, CombinedOptimizingAnd, DirectCombinedOptimizingOr, "
         "DirectCombinedOptimizingAnd, AlarmTesting, CircadianPredictionOptimizing, VigilancePredictionOptimizing.";
     const std::string given = " in proj/project.xml is none of the supported types: " + types;
-    const std::string none = "proj/project.xml gives no type; the supported types are: " + types;
+    const std::string none = "<Project> in proj/project.xml gives no type; the supported types are: " + types;
+    const std::string notProject = ", whose attribute \"type\" names the project type; the supported types are: " + types;
     const std::pair<const char*, std::string> roots[] = {
         {"<Project type=\"onlineoptimizing\" maximumBlockLength=\"60\">", "The type \"onlineoptimizing\"" + given},
         {"<Project type=\"Online\" maximumBlockLength=\"60\">", "The type \"Online\"" + given},
         {"<Project type=\"OnlineOptimizing2\" maximumBlockLength=\"60\">", "The type \"OnlineOptimizing2\"" + given},
         {"<Project type=\" \" maximumBlockLength=\"60\">", none},
         {"<Project maximumBlockLength=\"60\">", none},
+        // Only the root's own type names the project type.
+        {"<Project maximumBlockLength=\"60\">\n<DataSources type=\"OnlineOptimizing\"/>", none},
+        {"<Project maximumBlockLength=\"60\">\n<DataSources>\n<DataSource type=\"EEG\"/>\n</DataSources>", none},
     };
     for (const auto& [root, message] : roots) {
         SCOPED_TRACE(root);
         ExpectError(ReadProjectInChild(std::string(root) + "\n<ResultsPath>r</ResultsPath>\n</Project>"),
                     "This project type is not supported yet! " + message);
     }
+    // The root is <Project>, whatever other element carries a type.
+    ExpectError(ReadProjectInChild("<Settings type=\"OnlineOptimizing\">\n</Settings>"),
+                "This project type is not supported yet! proj/project.xml does not start with <Project> but with "
+                "<Settings>" + notProject);
 }
 
 TEST(ReadProjectConfig, FlagsAreNumbersAndTheLaterConstraintListDecides) {
@@ -523,7 +529,7 @@ TEST(ReadDataSourceDefinitions, ReportsFilesItCannotUse) {
         {"", "DataSource config file FILE does not start with a DataSources definition!"},
         {" \n\t\n", "DataSource config file FILE does not start with a DataSources definition!"},
         {"<Types>\n" + def + "</Types>\n", "DataSource config file FILE does not start with a DataSources definition!"},
-        {"<DataSources>\n<Other/>\n" + def + "</DataSources>\n",
+        {"<DataSources>\n<Other/>\n<Feature/>\n</DataSources>\n",
          "DataSource config file FILE does not continue with a DataSource definition!"},
     };
     for (const auto& c : cases) {
@@ -573,12 +579,23 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
     const std::string features = "<DataSources>\n<DataSource type=\"A\" maxValue=\"1\">\n<Feature>\n"
                                  "<Abbreviation>a</Abbreviation>\n"
                                  "<FileExtension>.a</FileExtension>\n</Feature>\n</DataSource>\n</DataSources>\n";
+    const std::string noPatient =
+        "Init. ERROR: Patients config file DIR/patients.xml has no <Patient> in <Patients>: the project has nothing "
+        "to analyse!\n";
     const Case cases[] = {
-        {"no patient", kNoSources, std::nullopt, "<Patients>\n</Patients>\n", "", 0, ""},
-        {"trailing slash", kNoSources, std::nullopt, "<Patients/>", "/", 0, ""},
+        // A run that would analyse nothing is no success.
+        {"no patient", withSource, features, "<Patients>\n</Patients>\n", "", 1, noPatient},
+        {"trailing slash", withSource, features, "<Patients/>", "/", 1, noPatient},
+        {"no data source", kNoSources, std::nullopt, std::string("<Patients>\n  ") + kGoodPatient + "</Patients>\n", "",
+         1, "Init. ERROR: DIR/project.xml has no <DataSource> in <DataSources>: the project has nothing to analyse!\n"},
+        {"no data source in the data sources", ProjectXml("<DataSources/>\n" + source.substr(source.find("<Res"))),
+         std::nullopt, std::string("<Patients>\n  ") + kGoodPatient + "</Patients>\n", "", 1,
+         "Init. ERROR: DIR/project.xml has no <DataSource> in <DataSources>: the project has nothing to analyse!\n"},
+        // Only patients that stand directly in <Patients> are read; an unknown element is
+        // passed over with all it holds.
         {"patients in other elements",
-         kNoSources,
-         std::nullopt,
+         withSource,
+         features,
          std::string("<Patients>\n  <!-- c -->\n  <Group>\n    ") + kGoodPatient + "  </Group>\n  <Other/>\n" +
              "  <Patient number=\"8\">\n  </Patient>\n</Patients>\n",
          "",
@@ -599,22 +616,24 @@ TEST(Start, ReadsTheProjectFolderAndEveryPatient) {
          "well-formed XML at line 3: Extra content at the end of the document\n"},
         {"features.xml missing", withSource, std::nullopt, "<Patients/>", "", 1,
          "Init. ERROR: An error occurred while reading the data sources! DIR/features.xml could not be opened!\n"},
-        {"patients.xml missing", kNoSources, std::nullopt, std::nullopt, "", 1,
+        {"patients.xml missing", withSource, features, std::nullopt, "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml could not be opened!"},
-        {"patients.xml empty", kNoSources, std::nullopt, "", "", 1,
+        {"patients.xml empty", withSource, features, "", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
-        {"other root", kNoSources, std::nullopt, "<Patient number=\"1\">\n</Patient>\n", "", 1,
+        {"other root", withSource, features, "<Patient number=\"1\">\n</Patient>\n", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml does not start with a Patients definition!"},
-        {"comment first", kNoSources, std::nullopt, "<!-- c -->\n<?editor x?><Patients>\n</Patients>\n", "", 0, ""},
-        {"not well-formed after a patient", kNoSources, std::nullopt,
+        {"comment first", withSource, features, "<!-- c -->\n<?editor x?><Patients>\n</Patients>\n", "", 1,
+         noPatient},
+        // Found before the first patient is analysed.
+        {"not well-formed after a patient", withSource, features,
          std::string("<Patients>\n  ") + kGoodPatient + "  <Patient number=\"9\">\n</Patients>\n", "", 1,
-         "ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 13: Opening and ending tag "
+         "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 13: Opening and ending tag "
          "mismatch: Patient line 12 and Patients\n"},
         // The reader parses ahead: the fault is thrown by the look at a name.
-        {"malformed name on the root", kNoSources, std::nullopt, "<Patients x:=\"1\">\n</Patients>\n", "", 1,
+        {"malformed name on the root", withSource, features, "<Patients x:=\"1\">\n</Patients>\n", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 1: Failed to parse QName "
          "'x:'\n"},
-        {"malformed name on a patient", kNoSources, std::nullopt,
+        {"malformed name on a patient", withSource, features,
          "<Patients>\n  <Patient number=\"1\" x:=\"1\">\n  </Patient>\n</Patients>\n", "", 1,
          "Init. ERROR: Patients config file DIR/patients.xml is not well-formed XML at line 2: Failed to parse QName "
          "'x:'\n"},
@@ -695,11 +714,11 @@ TEST(Start, CombinedTypesNeedOneFPRmaxAndThresholdsThatFitTheirCode) {
         ScratchDir::Write(dir.File("features.xml"), features);
         ScratchDir::Write(dir.File("patients.xml"), "<Patients/>");
         const ChildResult r = RunProgram({CALVORIN_EXE, dir.Path()});
-        if (c.message.empty()) {
-            EXPECT_EQ(r.status, 0) << r.out << r.err;
-            continue;
-        }
-        std::string message = c.message;
+        // An accepted project goes on to the patients, of which there is none.
+        std::string message = c.message.empty()
+                                  ? "Patients config file DIR/patients.xml has no <Patient> in <Patients>: the "
+                                    "project has nothing to analyse!"
+                                  : c.message;
         message.replace(message.find("DIR"), 3, dir.Path());
         ExpectError(r, message, Shown::AloneOnBoth);
     }

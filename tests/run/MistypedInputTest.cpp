@@ -56,6 +56,10 @@ const std::string kBeyond =
 const std::string kTimeRanges =
     " (DD/MM/YYYY/hh:mm:ss: the day from 01 to the last of its month, the month from 01 to 12, the hour from 00 to "
     "23, the minute and the second from 00 to 59)!";
+const std::string kSupportedTypes =
+    "OfflineOptimizing, OfflineTesting, OnlineOptimizing, OnlineOptimizingDovid, OnlineOptimizingQuandel, "
+    "OnlineTesting, DiffOptimizing, CombinedOptimizingOr, CombinedOptimizingAnd, DirectCombinedOptimizingOr, "
+    "DirectCombinedOptimizingAnd, AlarmTesting, CircadianPredictionOptimizing, VigilancePredictionOptimizing.";
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kEntityRefused =
     "; is not read: write the text it stands for in its place (values read only the entities &amp;, &lt;, &gt;, "
@@ -165,10 +169,7 @@ const Mistake kMistakes[] = {
     // Mistakes that already end with a clear message.
     {"project type in lower case", "project.xml", "type=\"OnlineOptimizing\"", "type=\"onlineoptimizing\"", 1,
      Error("This project type is not supported yet! The type \"onlineoptimizing\" in " + kProject +
-           " is none of the supported types: OfflineOptimizing, OfflineTesting, OnlineOptimizing, "
-           "OnlineOptimizingDovid, OnlineOptimizingQuandel, OnlineTesting, DiffOptimizing, CombinedOptimizingOr, "
-           "CombinedOptimizingAnd, DirectCombinedOptimizingOr, DirectCombinedOptimizingAnd, AlarmTesting, "
-           "CircadianPredictionOptimizing, VigilancePredictionOptimizing.")},
+           " is none of the supported types: " + kSupportedTypes)},
     {"periods file missing", "patients.xml", "pat%PatNr%.seizures", "pat%PatNr%.seizure", 1,
      Error("Periods file examples/demo/info/pat1.seizure does not exist! Relative paths are looked up from the "
            "working folder {working folder}.")},
@@ -453,8 +454,8 @@ const Mistake kMistakes[] = {
            "overwrite the results of the first!")},
     {"FeatureFiles twice", "patients.xml", "    <RealSeizurePeriods>",
      "    <FeatureFiles type=\"wildcard\">rec01%FeatureFileExtension%</FeatureFiles>\n    <RealSeizurePeriods>", 1,
-     Error("The patient \"1\" in " + kPatients + " has <FeatureFiles> twice: one must name all of its feature "
-           "files!")},
+     Error("<FeatureFiles> at lines 6 and 7 of " + kPatients + " is given twice in <Patient number=\"1\"> (line 3): "
+           "it is read once there, so one of them would be lost!")},
 
     // Formats, compared exactly.
     {"a periods format in other words", "patients.xml", "format=\"timeStampsFile\"", "format=\"TimeStampsFile\"", 1,
@@ -532,9 +533,10 @@ const Mistake kMistakes[] = {
     {"seizures in milliseconds", "info/pat1.seizures", "1262338200\t1262338290", "1262338200000\t1262338290000", 1,
      Error("Periods file " + kSeizures + ", line 1, the start of period 1: \"1262338200000\"" + kBeyond)},
     {"a time string written month first", "patients.xml",
-     "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>",
+     "<ExcludePeriods>\n      <Periods format=\"timeStamps\">\n        <Period>\n          <Start>1262426400</Start>\n"
+     "          <End>1262429999</End>",
      "<ExcludePeriods>\n      <Periods format=\"timeStrings\">\n        <Period>\n          "
-     "<Start>01/02/2010/10:00:00</Start>\n          <End>02/13/2010/10:59:59</End>\n",
+     "<Start>01/02/2010/10:00:00</Start>\n          <End>02/13/2010/10:59:59</End>",
      1,
      Error("Patients config file " + kPatients + ", line 22, <End>: the time \"02/13/2010/10:59:59\" names no real "
            "time: there is no month 13" + kTimeRanges)},
@@ -579,6 +581,64 @@ const Mistake kMistakes[] = {
      Error("The data source \"Scalp EEG\" and the data source \"Heart rate\" in " + kProject + " have the same type "
            "\"EEG\": their results would go into one folder named after it, the later over the earlier. Give each "
            "data source a type of its own, each with its definition in " + kFeatures + "!")},
+
+    // The layout: every element where it takes effect, once and whole, or the run ends
+    // (or, for a setting that only has no effect there, a warning). The reading by
+    // position took a neighbour's end, lost or re-typed the periods, kept the later of two
+    // settings, and ended a run that analysed nothing with exit status 0.
+    {"an exclude period without its end", "patients.xml", "<Start>1262426400</Start>\n          <End>1262429999</End>",
+     "<Start>1262426400</Start>", 1,
+     Error("<Period> at line 20 of " + kPatients + " in <Periods format=\"timeStamps\"> (line 19) in <ExcludePeriods> "
+           "(line 18) in <Patient number=\"1\"> (line 3) has no <End>: it must hold <Start> and <End>, once each!")},
+    {"a period without its group", "patients.xml", "    </ExcludePeriods>",
+     "      <Period><Start>1262500000</Start><End>1262503599</End></Period>\n    </ExcludePeriods>", 1,
+     Error("<Period> at line 25 of " + kPatients + " stands in <ExcludePeriods> (line 18) in <Patient number=\"1\"> "
+           "(line 3), but it belongs in <Periods>!")},
+    {"a stray start in a group", "patients.xml", "      </Periods>\n    </ExcludePeriods>",
+     "        <Start>1262500000</Start>\n      </Periods>\n    </ExcludePeriods>", 1,
+     Error("<Start> at line 24 of " + kPatients + " stands in <Periods format=\"timeStamps\"> (line 19) in "
+           "<ExcludePeriods> (line 18) in <Patient number=\"1\"> (line 3), but it belongs in <Period>!")},
+    {"seizures in the include periods", "patients.xml", "      </Periods>\n    </IncludePeriods>",
+     "      </Periods>\n      <RealSeizurePeriods/>\n    </IncludePeriods>", 1,
+     Error("<RealSeizurePeriods> at line 17 of " + kPatients + " stands in <IncludePeriods> (line 10) in <Patient "
+           "number=\"1\"> (line 3), but it belongs in <Patient>!")},
+    {"prediction parameters in a data source", "project.xml", "<FilesPath>examples/demo/features/ecg</FilesPath>",
+     "<FilesPath>examples/demo/features/ecg</FilesPath>\n      <PredictionParameters/>", 0,
+     Warning("<PredictionParameters> at line 16 of " + kProject + " stands in <DataSource type=\"ECG\"> (line 14) in "
+             "<DataSources> (line 9), where it has no effect: it takes effect in <Project>. It is passed over!")},
+    {"a data source outside the data sources", "project.xml", "  <DataProcessors>",
+     "  <DataSource type=\"MEG\" name=\"Other\"/>\n  <DataProcessors>", 1,
+     Error("<DataSource> at line 19 of " + kProject + " stands in <Project type=\"OnlineOptimizing\"> (line 3), but it "
+           "belongs in <DataSources>!")},
+    {"two file extensions in a feature", "features.xml", "<FileExtension>.hr</FileExtension>",
+     "<FileExtension>.hr</FileExtension>\n      <FileExtension>.eng.txt</FileExtension>", 1,
+     Error("<FileExtension> at lines 16 and 17 of " + kFeatures + " is given twice in <Feature columnsBefore=\"0\"> "
+           "(line 14) in <DataSource type=\"ECG\"> (line 13): it is read once there, so one of them would be lost!")},
+    {"two SOPs", "project.xml", "<SPHs>1m 5m</SPHs>", "<SPHs>1m 5m</SPHs>\n  <SOPs>1h</SOPs>", 1,
+     Error("<SOPs> at lines 7 and 9 of " + kProject + " is given twice in <Project type=\"OnlineOptimizing\"> "
+           "(line 3): it is read once there, so one of them would be lost!")},
+    {"two window lengths", "project.xml", "name=\"windowLength\">3m</Parameter>",
+     "name=\"windowLength\">3m</Parameter>\n      <Parameter name=\"windowLength\">5m</Parameter>", 1,
+     Error("<Parameter name=\"windowLength\"> at lines 21 and 22 of " + kProject + " is given twice in <DataProcessor "
+           "name=\"MedianSmoother\"> (line 20): it is read once there, so one of them would be lost!")},
+    {"no data source", "project.xml", "", "", 1,
+     Error(kProject + " has no <DataSource> in <DataSources>: the project has nothing to analyse!"), false,
+     [](const std::string& text) {
+         return std::regex_replace(text, std::regex("<DataSources>[\\s\\S]*</DataSources>"), "<DataSources/>");
+     }},
+    {"no patient", "patients.xml", "", "", 1,
+     Error("Patients config file " + kPatients + " has no <Patient> in <Patients>: the project has nothing to "
+           "analyse!"),
+     false, [](const std::string&) { return kDeclaration + "\n<Patients/>\n"; }},
+    {"the project type written on the data sources", "project.xml", "", "", 1,
+     Warning("Unknown attribute type of <DataSources> in " + kProject + " is passed over!") +
+         Error("This project type is not supported yet! <Project> in " + kProject + " gives no type; the supported "
+               "types are: " + kSupportedTypes),
+     false,
+     [](const std::string& text) {
+         return Replaced(Replaced(text, "type=\"OnlineOptimizing\" ", ""), "<DataSources>",
+                         "<DataSources type=\"OnlineOptimizing\">");
+     }},
 
     // A message with the parser's text of two lines stays one line, the last of the run.
     {"a file that is not UTF-8", "project.xml", "name=\"Scalp EEG\"", "name=\"Scalp \xE9" "EG\"", 1,
@@ -677,15 +737,23 @@ TEST(MistypedInput, ALaterPatientsNamesAreCheckedBeforeAnyDataIsRead) {
         {"format=\"timeStamps\"", "format=\"timestamps\"",
          "The <Periods> format \"timestamps\" of the patient \"2\" in {patients} is none of the accepted ones: "
          "\"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!"},
+        // A container in another one is refused before what stands behind it.
         {"<Periods format=\"timeStamps\">", "<ExcludePeriods></ExcludePeriods><Periods format=\"timestamps\">",
-         "The <Periods> format \"timestamps\" of the patient \"2\" in {patients} is none of the accepted ones: "
-         "\"timeStamps\", \"timeStrings\" or \"timeStampsFile\"!"},
+         "<ExcludePeriods> at line 35 of {patients} stands in <IncludePeriods> (line 34) in <Patient number=\"2\"> "
+         "(line 27), but it belongs in <Patient>!"},
         {"type=\"wildcard\"", "type=\"Wildcard\"",
          "The <FeatureFiles> type \"Wildcard\" of the patient \"2\" in {patients} is none of the accepted ones: "
          "\"wildcard\" for a file-name pattern, \"list\" (or no type) for a list of file names!"},
         {"    <RealSeizurePeriods>",
          "    <FeatureFiles>rec01%FeatureFileExtension%</FeatureFiles>\n    <RealSeizurePeriods>",
-         "The patient \"2\" in {patients} has <FeatureFiles> twice: one must name all of its feature files!"},
+         "<FeatureFiles> at lines 30 and 31 of {patients} is given twice in <Patient number=\"2\"> (line 27): it is "
+         "read once there, so one of them would be lost!"},
+        {"    <IncludePeriods>", "    <Patient number=\"3\"/>\n    <IncludePeriods>",
+         "<Patient> at line 34 of {patients} stands in <Patient number=\"2\"> (line 27), but it belongs in "
+         "<Patients>!"},
+        {"<End>1262563199</End>", "",
+         "<Period> at line 36 of {patients} in <Periods format=\"timeStamps\"> (line 35) in <IncludePeriods> (line 34) "
+         "in <Patient number=\"2\"> (line 27) has no <End>: it must hold <Start> and <End>, once each!"},
     };
     for (const auto& slip : kSlips) {
         DemoCopy demo;

@@ -79,8 +79,8 @@ TEST_F(ReadPatientConfig, SubfoldersEndInOneSlashAndLoseALeadingOne) {
 
     SteppedPatient p;
     ReadPatient(p, PatientsXml("    <Subfolder>x</Subfolder>\n    <ResultsSubfolder>/res12/</ResultsSubfolder>\n"
-                               "    <Unknown>u</Unknown>\n    <Subfolder>second</Subfolder>\n"));
-    EXPECT_EQ(p.m_patient.subfolder, "second/");
+                               "    <Unknown>u</Unknown>\n"));
+    EXPECT_EQ(p.m_patient.subfolder, "x/");
     EXPECT_EQ(p.m_patient.resultsSubfolder, "res12/");
 
     SteppedPatient none;
