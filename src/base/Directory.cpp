@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <system_error>
 
 #include "base/helpers.h"
@@ -42,10 +43,13 @@ vec<std::string> ListDirectory(std::string path, std::string wildcard, bool doSo
     glob_t matches{};
     // Unreadable folders are skipped and no match is no error: both give an
     // empty list, which the callers judge themselves.
-    if (glob(pattern.c_str(), GLOB_NOSORT, nullptr, &matches) == 0) {
+    const int found = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &matches);
+    if (found == 0) {
         for (std::size_t i = 0; i < matches.gl_pathc; ++i) entries.push_back(matches.gl_pathv[i]);
     }
     globfree(&matches);
+    // A list cut short by the memory would pass for a folder without those files.
+    if (found == GLOB_NOSPACE) throw std::bad_alloc();
     // glob's own order follows the locale's collation; the callers want bytes.
     if (doSort) std::sort(entries.begin(), entries.end());
     return entries;

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <libxml++/exceptions/exception.h>
 #include <libxml++/exceptions/internal_error.h>
 #include <libxml++/parsers/textreader.h>
@@ -49,6 +53,38 @@ std::string Reason(const std::exception& e) {
 // or address that some other way would still ask for.
 xmlParserInputPtr NoExternalInput(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
+// libxml2 takes an allocation that fails for a fault of the document, or gives an
+// empty text in place of the one it could not copy; either would pass for a slip in
+// the file. Its allocations go through these, which note the failure, and every call
+// on a reader is followed by a look at the note.
+bool g_parserOutOfMemory = false;
+
+void* NotedMalloc(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr) g_parserOutOfMemory = true;
+    return block;
+}
+void* NotedRealloc(void* block, std::size_t size) {
+    void* moved = std::realloc(block, size);
+    if (moved == nullptr && size > 0) g_parserOutOfMemory = true;
+    return moved;
+}
+char* NotedStrdup(const char* text) {
+    char* copy = strdup(text);
+    if (copy == nullptr) g_parserOutOfMemory = true;
+    return copy;
+}
+
+// Before the first parse; the blocks stay those of malloc and free.
+void NoteParserAllocations() {
+    static const bool noted = xmlMemSetup(std::free, NotedMalloc, NotedRealloc, NotedStrdup) == 0;
+    (void)noted;
+}
+
+void ThrowIfParserOutOfMemory() {
+    if (std::exchange(g_parserOutOfMemory, false)) throw std::bad_alloc();
+}
+
 }  // namespace
 
 int Reader::NodeLine() const {
@@ -68,8 +104,16 @@ Reader::~Reader() = default;
 template <class Call>
 auto Reader::Checked(Call call) -> decltype(call()) {
     try {
-        return call();
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            ThrowIfParserOutOfMemory();
+        } else {
+            auto result = call();
+            ThrowIfParserOutOfMemory();
+            return result;
+        }
     } catch (const xmlpp::exception& e) {
+        ThrowIfParserOutOfMemory();
         const xmlError* fault = xmlGetLastError();
         if (fault != nullptr && fault->code == XML_ERR_NO_MEMORY) throw std::bad_alloc();
         const std::string at =
@@ -262,6 +306,7 @@ void CheckDelivered(const std::string& name, Read read) {
     const std::string_view head(chunk, static_cast<std::size_t>(got));
     if (head.starts_with("\x1f\x8b") || head.starts_with("\xfd" "7zX"))
         throw NotWellFormed(name + " is refused at line 1: it is compressed; it is read only as plain XML");
+    NoteParserAllocations();
     xmlSetExternalEntityLoader(NoExternalInput);
     xmlSAXHandler handlers = DeliveredInput::Handlers();
     const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
@@ -275,7 +320,7 @@ void CheckDelivered(const std::string& name, Read read) {
         xmlParseChunk(parser.get(), chunk, got > 0 ? got : 0, got <= 0);
         delivered.BoundMarkup();
         delivered.Rethrow();
-        if (parser->errNo == XML_ERR_NO_MEMORY) throw std::bad_alloc();
+        ThrowIfParserOutOfMemory();
         // The walk meets the same fault, at the same place, and names it.
         if (!parser->wellFormed || got <= 0) break;
     }
@@ -294,6 +339,7 @@ namespace {
 
 // The reader parses nothing before its first read.
 std::unique_ptr<xmlpp::TextReader> Wrapped(xmlTextReaderPtr reader) {
+    ThrowIfParserOutOfMemory();
     if (reader == nullptr) throw xmlpp::internal_error("Cannot create TextReader object");
     xmlSetExternalEntityLoader(NoExternalInput);
     return std::make_unique<xmlpp::TextReader>(reader);
@@ -301,6 +347,7 @@ std::unique_ptr<xmlpp::TextReader> Wrapped(xmlTextReaderPtr reader) {
 
 // A reader over the file as CheckBounds reads it.
 xmlTextReaderPtr ReaderForFile(const std::string& fileName) {
+    NoteParserAllocations();
     auto file = std::make_unique<FileInput>(fileName);
     if (!file->IsOpen()) return nullptr;
     // The reader closes its input, also when it cannot be made.
@@ -326,6 +373,7 @@ Reader::Reader(const std::string& fileName) : m_fileName(fileName) {
 }
 
 Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_inMemory(true), m_text(text) {
+    NoteParserAllocations();
     m_cReader =
         xmlReaderForMemory(m_text.data(), static_cast<int>(m_text.size()), nullptr, nullptr, kParserOptions);
     m_reader = Wrapped(m_cReader);
