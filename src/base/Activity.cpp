@@ -1,5 +1,6 @@
 #include "base/Activity.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -69,6 +70,10 @@ std::terminate_handler g_defaultTermination = nullptr;
 }  // namespace
 
 void Activity::EndTerminationByOutOfMemory() { g_defaultTermination = std::set_terminate(TerminateOnOutOfMemory); }
+
+void Activity::PassOnFailedAllocation(int error) {
+    if (error == ENOMEM) throw std::bad_alloc();
+}
 
 void Activity::PassOnOutOfMemory() {
     try {

@@ -26,6 +26,10 @@ public:
     // the run as OutOfMemory does; any other exception still ends it as before.
     static void EndTerminationByOutOfMemory();
 
+    // After an open or a write that failed with `error` (errno, cleared before it):
+    // throws std::bad_alloc when the memory ran out, which is no fault of the file.
+    static void PassOnFailedAllocation(int error);
+
     // Inside a handler that reports every other exception its own way: lets
     // std::bad_alloc and std::length_error go on to the one place that reports them.
     static void PassOnOutOfMemory();

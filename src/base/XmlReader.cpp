@@ -197,6 +197,45 @@ public:
                    std::to_string(kLongestText) + " bytes, more than any holds");
     }
 
+    // libxml2 compares each attribute of a tag with every one before it, in time that
+    // grows with the square of their number; the attributes of a tag it waits to parse
+    // are counted in what it holds of the tag, which grows by at most a chunk between
+    // two looks.
+    void BoundAttributes() {
+        const xmlParserInputPtr input = m_parser->input;
+        if (input == nullptr || m_parser->instate != XML_PARSER_START_TAG) {
+            m_inTag = false;
+            return;
+        }
+        // The tag starts where the parser stands; what it holds of the tag stays in place.
+        const std::size_t start = input->consumed + static_cast<std::size_t>(input->cur - input->base);
+        const std::size_t end = input->consumed + static_cast<std::size_t>(input->end - input->base);
+        if (!m_inTag || start != m_tagStart || m_scanned < start || m_scanned > end) {
+            m_inTag = true;
+            m_tagStart = start;
+            m_scanned = start;
+            m_attributes = 0;
+            m_quote = 0;
+        }
+        const xmlChar* from = input->cur + (m_scanned - start);
+        for (const xmlChar* c = from; c < input->end; ++c) {
+            if (m_quote != 0) {
+                if (*c == m_quote) m_quote = 0;
+            } else if (*c == '"' || *c == '\'') {
+                m_quote = *c;
+            } else if (*c == '=') {
+                ++m_attributes;
+            }
+        }
+        m_scanned = end;
+        // The last look may come with the tag's end, and the count as delivered then holds.
+        if (m_attributes > kMostAttributes) RefuseAttributes();
+    }
+
+    void RefuseAttributes() {
+        Refuse("a tag holds more than " + std::to_string(kMostAttributes) + " attributes, more than any holds");
+    }
+
     void Refuse(const std::string& why) {
         if (Refused()) return;
         const int line = m_parser->input != nullptr ? m_parser->input->line : 0;
@@ -220,6 +259,7 @@ private:
     }
 
     void Tag(int attributes, const xmlChar** values) {
+        if (attributes > kMostAttributes) RefuseAttributes();
         std::size_t length = 0;
         for (int i = 0; i < attributes; ++i) length += static_cast<std::size_t>(values[5 * i + 4] - values[5 * i + 3]);
         if (length > kLongestText)
@@ -255,6 +295,11 @@ private:
     const std::string& m_name;
     xmlParserCtxtPtr m_parser;
     int m_pieces = 0;
+    bool m_inTag = false;         // the parser waits for the end of a start tag
+    std::size_t m_tagStart = 0;   // where that tag starts, and how far it has been looked
+    std::size_t m_scanned = 0;    // through, counted from the start of the file as parsed
+    int m_attributes = 0;
+    xmlChar m_quote = 0;  // the quote of the attribute value the look ends in, if any
     std::size_t m_text = 0;
     bool m_inText = false;
     bool m_outOfMemory = false;
@@ -319,6 +364,7 @@ void CheckDelivered(const std::string& name, Read read) {
         got = read(chunk, sizeof chunk);
         xmlParseChunk(parser.get(), chunk, got > 0 ? got : 0, got <= 0);
         delivered.BoundMarkup();
+        delivered.BoundAttributes();
         delivered.Rethrow();
         ThrowIfParserOutOfMemory();
         // The walk meets the same fault, at the same place, and names it.

@@ -53,6 +53,8 @@ public:
 // values of one tag, hold at most kLongestText bytes too.
 constexpr std::size_t kLongestText = 10000000;
 constexpr int kMostPieces = 10000;
+// The most attributes one tag holds.
+constexpr int kMostAttributes = 10000;
 
 // Parses the file once, keeping nothing of it, and throws NotWellFormed naming the
 // file and the line where it goes beyond the bounds above, where it declares an

@@ -87,7 +87,9 @@ TEST(XmlReader, AnEndlessFileIsRefusedOrLeftToTheParser) {
         std::string head, piece, message;
     } kCases[] = {
         {"an endless comment", "<a><!--", std::string(1 << 16, 'x'), kRunsOn},
-        {"a tag of endless attributes", "<a", Times(" b=\"1\"", 10000), kRunsOn},
+        {"a tag of endless attributes", "<a", Times(" b=\"1\"", 10000),
+         " is refused at line 1: a tag holds more than 10000 attributes, more than any holds"},
+        {"an endless attribute value", "<a b=\"", std::string(1 << 16, 'x'), kRunsOn},
         {"an endless declaration", "<!DOCTYPE a [", Times("<!ENTITY b \"c\">", 4000), kRunsOn},
         {"endless text behind a NUL", std::string("<a>") + '\0', std::string(1 << 16, 'x'), ""},
     };
@@ -108,6 +110,13 @@ TEST(XmlReader, AnEndlessFileIsRefusedOrLeftToTheParser) {
 std::string Utf16(const std::string& ascii) {
     std::string text = "\xFF\xFE";
     for (char c : ascii) text += std::string{c, '\0'};
+    return text;
+}
+
+// Attributes b0="" b1="" ... of distinct names.
+std::string Attributes(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " b" + std::to_string(i) + "=\"\"";
     return text;
 }
 
@@ -135,6 +144,8 @@ TEST(XmlReader, RefusesWhatGoesBeyondTheBoundsAsTheParserReadsIt) {
          " is refused at line 2: it declares the entity \"big" + kEntity},
         {"a parameter entity", "<!DOCTYPE a [ <!ENTITY % p \"\"> ]><a/>",
          " is refused at line 1: it declares the entity \"p" + kEntity},
+        {"a tag of many attributes", "<a" + Attributes(10001) + "/>",
+         " is refused at line 1: a tag holds more than 10000 attributes, more than any holds"},
         {"gzip", std::string("\x1F\x8B\x08\x00", 4) + "rest",
          " is refused at line 1: it is compressed; it is read only as plain XML"},
     };
