@@ -295,13 +295,16 @@ private:
     const std::string& m_name;
     xmlParserCtxtPtr m_parser;
     int m_pieces = 0;
-    bool m_inTag = false;         // the parser waits for the end of a start tag
-    std::size_t m_tagStart = 0;   // where that tag starts, and how far it has been looked
-    std::size_t m_scanned = 0;    // through, counted from the start of the file as parsed
-    int m_attributes = 0;
-    xmlChar m_quote = 0;  // the quote of the attribute value the look ends in, if any
     std::size_t m_text = 0;
     bool m_inText = false;
+    // While the parser waits for the end of a start tag: where the tag starts and how
+    // far it has been looked through (both counted in the parsed text from its start),
+    // the attributes seen so far and the quote of the value the look ended in, if any.
+    bool m_inTag = false;
+    std::size_t m_tagStart = 0;
+    std::size_t m_scanned = 0;
+    int m_attributes = 0;
+    xmlChar m_quote = 0;
     bool m_outOfMemory = false;
     std::string m_fault;
 };
@@ -340,8 +343,8 @@ static_assert(XML_MAX_LOOKUP_LIMIT == kLongestText);
 // No DTD loaded, no entity replaced, no network; line numbers beyond 65535 as they are.
 constexpr int kParserOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
 
-// Feeds the parser `read`'s bytes a few at a time, so that the bound on markup holds
-// within a few of them.
+// Feeds the parser `read`'s bytes a chunk at a time, so that what it holds of
+// unfinished markup is looked at before it grows by more than a chunk.
 template <class Read>
 void CheckDelivered(const std::string& name, Read read) {
     char chunk[4096];

@@ -53,7 +53,7 @@ public:
 // values of one tag, hold at most kLongestText bytes too.
 constexpr std::size_t kLongestText = 10000000;
 constexpr int kMostPieces = 10000;
-// The most attributes one tag holds.
+// The most attributes one tag holds: the parser compares each with all before it.
 constexpr int kMostAttributes = 10000;
 
 // Parses the file once, keeping nothing of it, and throws NotWellFormed naming the
