@@ -357,8 +357,14 @@ void CheckDelivered(const std::string& name, Read read) {
     NoteParserAllocations();
     xmlSetExternalEntityLoader(NoExternalInput);
     xmlSAXHandler handlers = DeliveredInput::Handlers();
-    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
-        xmlCreatePushParserCtxt(&handlers, nullptr, chunk, got, name.c_str()), xmlFreeParserCtxt);
+    // Without a tree of its own, the parser keeps the entities it has read in a document
+    // it makes for them, which is not freed with it.
+    auto release = [](xmlParserCtxtPtr p) {
+        if (p->myDoc != nullptr) xmlFreeDoc(p->myDoc);
+        xmlFreeParserCtxt(p);
+    };
+    const std::unique_ptr<xmlParserCtxt, decltype(release)> parser(
+        xmlCreatePushParserCtxt(&handlers, nullptr, chunk, got, name.c_str()), release);
     if (parser == nullptr) throw std::bad_alloc();
     xmlCtxtUseOptions(parser.get(), kParserOptions);
     DeliveredInput delivered(name, parser.get());
