@@ -21,6 +21,15 @@ public:
     // message finds room when nothing else could be allocated any more.
     [[noreturn]] static void OutOfMemory();
 
+    // From now on, std::bad_alloc or std::length_error reaching std::terminate (thrown
+    // in a destructor, a function that may not throw, or past the end of main) ends
+    // the run as OutOfMemory does; any other exception still ends it as before.
+    static void EndTerminationByOutOfMemory();
+
+    // After an open or a write that failed with `error` (errno, cleared before it):
+    // throws std::bad_alloc when the memory ran out, which is no fault of the file.
+    static void PassOnFailedAllocation(int error);
+
     // Inside a handler that reports every other exception its own way: lets
     // std::bad_alloc and std::length_error go on to the one place that reports them.
     static void PassOnOutOfMemory();

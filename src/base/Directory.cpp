@@ -1,8 +1,13 @@
+#include <dirent.h>
+#include <fnmatch.h>
 #include <glob.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <new>
 #include <system_error>
 
 #include "base/helpers.h"
@@ -36,16 +41,47 @@ std::string NormalFolder(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The entries of one folder whose names match `pattern` (a glob pattern without '/'),
+// each behind `prefix`. glob(3) of the C library frees a block twice when an
+// allocation within it fails, so the folder is read here; as with glob, a leading
+// '.' is matched only by a '.' of the pattern.
+void AddMatches(const std::string& folder, const std::string& prefix, const std::string& pattern,
+                vec<std::string>& entries) {
+    errno = 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (dir == nullptr) {
+        if (errno == ENOMEM) throw std::bad_alloc();
+        return;
+    }
+    while (const dirent* entry = readdir(dir.get()))
+        if (fnmatch(pattern.c_str(), entry->d_name, FNM_PERIOD) == 0) entries.push_back(prefix + entry->d_name);
+}
+
+}  // namespace
+
 vec<std::string> ListDirectory(std::string path, std::string wildcard, bool doSort) {
-    const std::string pattern = LiteralPattern(path) + wildcard;
     vec<std::string> entries;
-    glob_t matches{};
     // Unreadable folders are skipped and no match is no error: both give an
     // empty list, which the callers judge themselves.
-    if (glob(pattern.c_str(), GLOB_NOSORT, nullptr, &matches) == 0) {
-        for (std::size_t i = 0; i < matches.gl_pathc; ++i) entries.push_back(matches.gl_pathv[i]);
+    if (wildcard.find('/') == std::string::npos) {
+        // The pattern reaches from behind the folder's last '/' to its end.
+        const std::size_t slash = path.rfind('/');
+        const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        AddMatches(prefix.empty() ? "." : prefix, prefix, LiteralPattern(path.substr(prefix.size())) + wildcard,
+                   entries);
+    } else {
+        // A pattern over several folders; rare enough for glob.
+        glob_t matches{};
+        const int found = glob((LiteralPattern(path) + wildcard).c_str(), GLOB_NOSORT, nullptr, &matches);
+        if (found == 0) {
+            for (std::size_t i = 0; i < matches.gl_pathc; ++i) entries.push_back(matches.gl_pathv[i]);
+        }
+        globfree(&matches);
+        // A list cut short by the memory would pass for a folder without those files.
+        if (found == GLOB_NOSPACE) throw std::bad_alloc();
     }
-    globfree(&matches);
     // glob's own order follows the locale's collation; the callers want bytes.
     if (doSort) std::sort(entries.begin(), entries.end());
     return entries;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/helpers.h"
 
@@ -37,8 +38,10 @@ bool RemovePlainFile(const std::string& filename) {
 
 OutputFile::OutputFile(std::string filename, IfNotWritten ifNotWritten, bool append, std::string notOpened)
     : m_filename(std::move(filename)), m_ifNotWritten(ifNotWritten), m_append(append) {
+    errno = 0;
     m_file.open(m_filename, std::ios::out | (append ? std::ios::app : std::ios::trunc));
     if (m_file.is_open()) return;
+    Activity::PassOnFailedAllocation(errno);
     std::string message = notOpened.empty() ? "File " + m_filename + " could not be opened for write access!"
                                             : std::move(notOpened);
     // A file of an earlier run must not pass for this run's.
@@ -57,14 +60,19 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Flush() {
     if (!m_file.is_open()) return;
+    errno = 0;
     m_file.flush();
-    if (m_file.fail()) Failed("File " + m_filename + " could not be written completely!");
+    if (!m_file.fail()) return;
+    Activity::PassOnFailedAllocation(errno);
+    Failed("File " + m_filename + " could not be written completely!");
 }
 
 void OutputFile::Close() {
     if (!m_file.is_open()) return;
+    errno = 0;
     m_file.close();
     if (m_file.fail()) {
+        Activity::PassOnFailedAllocation(errno);
         Failed("File " + m_filename + " could not be written completely!");
         return;
     }

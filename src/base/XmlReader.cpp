@@ -1,10 +1,22 @@
 #include "base/XmlReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <libxml++/exceptions/exception.h>
 #include <libxml++/exceptions/internal_error.h>
 #include <libxml++/parsers/textreader.h>
+#include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
@@ -24,8 +36,7 @@ bool IsCharacterData(int type) {
            type == Node::SignificantWhitespace;
 }
 
-// The document type declaration, which holds the entities a document declares, stands
-// before the root and says nothing the walks read.
+// The document type declaration stands before the root and says nothing the walks read.
 bool IsLeftOut(int type) {
     return type == Node::Comment || type == Node::ProcessingInstruction || type == Node::DocumentType;
 }
@@ -42,35 +53,39 @@ std::string Reason(const std::exception& e) {
 // or address that some other way would still ask for.
 xmlParserInputPtr NoExternalInput(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
-// No DTD loaded, no entity replaced, no network; line numbers beyond 65535 as they are.
-constexpr int kParserOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+// libxml2 takes an allocation that fails for a fault of the document, or gives an
+// empty text in place of the one it could not copy; either would pass for a slip in
+// the file. Its allocations go through these, which note the failure, and every call
+// on a reader is followed by a look at the note.
+bool g_parserOutOfMemory = false;
 
-// The reader parses nothing before its first read.
-std::unique_ptr<xmlpp::TextReader> Wrapped(xmlTextReaderPtr reader) {
-    if (reader == nullptr) throw xmlpp::internal_error("Cannot create TextReader object");
-    xmlSetExternalEntityLoader(NoExternalInput);
-    return std::make_unique<xmlpp::TextReader>(reader);
+void* NotedMalloc(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr) g_parserOutOfMemory = true;
+    return block;
+}
+void* NotedRealloc(void* block, std::size_t size) {
+    void* moved = std::realloc(block, size);
+    if (moved == nullptr && size > 0) g_parserOutOfMemory = true;
+    return moved;
+}
+char* NotedStrdup(const char* text) {
+    char* copy = strdup(text);
+    if (copy == nullptr) g_parserOutOfMemory = true;
+    return copy;
+}
+
+// Before the first parse; the blocks stay those of malloc and free.
+void NoteParserAllocations() {
+    static const bool noted = xmlMemSetup(std::free, NotedMalloc, NotedRealloc, NotedStrdup) == 0;
+    (void)noted;
+}
+
+void ThrowIfParserOutOfMemory() {
+    if (std::exchange(g_parserOutOfMemory, false)) throw std::bad_alloc();
 }
 
 }  // namespace
-
-std::unique_ptr<xmlpp::TextReader> OpenTextReader(const std::string& fileName) {
-    return Wrapped(xmlReaderForFile(fileName.c_str(), nullptr, kParserOptions));
-}
-
-Reader::Reader(const std::string& fileName) : m_fileName(fileName) {
-    m_cReader = xmlReaderForFile(fileName.c_str(), nullptr, kParserOptions);
-    m_reader = Wrapped(m_cReader);
-    // The line of a fault is taken from libxml2's last error.
-    xmlResetLastError();
-}
-
-Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_checked(true), m_text(text) {
-    m_cReader =
-        xmlReaderForMemory(m_text.data(), static_cast<int>(m_text.size()), nullptr, nullptr, kParserOptions);
-    m_reader = Wrapped(m_cReader);
-    xmlResetLastError();
-}
 
 int Reader::NodeLine() const {
     const xmlNodePtr node = xmlTextReaderCurrentNode(m_cReader);
@@ -89,133 +104,356 @@ Reader::~Reader() = default;
 template <class Call>
 auto Reader::Checked(Call call) -> decltype(call()) {
     try {
-        return call();
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            ThrowIfParserOutOfMemory();
+        } else {
+            auto result = call();
+            ThrowIfParserOutOfMemory();
+            return result;
+        }
     } catch (const xmlpp::exception& e) {
+        ThrowIfParserOutOfMemory();
         const xmlError* fault = xmlGetLastError();
+        if (fault != nullptr && fault->code == XML_ERR_NO_MEMORY) throw std::bad_alloc();
         const std::string at =
             fault != nullptr && fault->line > 0 ? " at line " + std::to_string(fault->line) : std::string();
         throw NotWellFormed(m_fileName + " is not well-formed XML" + at + ": " + Reason(e));
     }
 }
 
-void CheckBounds(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return;
-    enum class In { Text, Opening, Tag, Comment, Instruction, CData, Declaration };
-    In state = In::Text;
-    std::string opening;        // what follows a '<' until it tells which markup it opens
-    char quote = 0;             // the quote an attribute value or a declaration stands in
-    int brackets = 0;           // '[' of a declaration's internal subset not yet closed
-    char before = 0, before2 = 0;  // the two characters before the current one
-    long line = 1;
-    std::size_t markup = 0;  // bytes of the tag, comment, instruction or declaration the scan is in
-    int pieces = 0;
-    std::size_t text = 0, run = 0;  // bytes of text between the two tags, and of the current text
-    auto refuse = [&](const std::string& why) {
-        throw NotWellFormed(fileName + " is refused at line " + std::to_string(line) + ": " + why);
-    };
-    auto between = [&](const std::string& what) {
-        refuse("more than " + what + " stand between two tags, more than any value holds");
-    };
-    auto piece = [&] {
-        if (++pieces > kMostPieces)
-            between(std::to_string(kMostPieces) + " pieces of text, comments and processing instructions");
-    };
-    auto textByte = [&] {
-        if (++text > kLongestText) between(std::to_string(kLongestText) + " bytes of text");
-    };
-    auto tag = [&] {
-        pieces = 0;
-        text = 0;
-        state = In::Text;
-    };
-    // Whether c stands in a quoted text (an attribute value, a literal of a
-    // declaration) or opens or closes one.
-    auto quoted = [&](char c) {
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-            return true;
+namespace {
+
+// What the parser has delivered since the last tag, checked as it comes: the bounds
+// hold on the characters the parser reads, whatever the encoding of the file, and the
+// text of a comment is never taken for markup.
+class DeliveredInput {
+public:
+    DeliveredInput(const std::string& name, xmlParserCtxtPtr parser) : m_name(name), m_parser(parser) {}
+
+    // The handlers the parser calls; they build no tree, so the check itself keeps
+    // nothing of the document.
+    static xmlSAXHandler Handlers() {
+        xmlSAXHandler h{};
+        h.initialized = XML_SAX2_MAGIC;
+        h.startElementNs = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                              int attributes, int, const xmlChar** values) {
+            Of(d).Guarded([&](DeliveredInput& in) { in.Tag(attributes, values); });
+        };
+        h.endElementNs = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*) {
+            Of(d).Guarded([](DeliveredInput& in) { in.Tag(0, nullptr); });
+        };
+        h.characters = [](void* d, const xmlChar*, int len) {
+            Of(d).Guarded([&](DeliveredInput& in) { in.Text(len, false); });
+        };
+        h.ignorableWhitespace = h.characters;
+        h.cdataBlock = [](void* d, const xmlChar*, int len) {
+            Of(d).Guarded([&](DeliveredInput& in) { in.Text(len, true); });
+        };
+        h.comment = [](void* d, const xmlChar*) { Of(d).Guarded([](DeliveredInput& in) { in.Piece(); }); };
+        h.processingInstruction = [](void* d, const xmlChar*, const xmlChar*) {
+            Of(d).Guarded([](DeliveredInput& in) { in.Piece(); });
+        };
+        h.internalSubset = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*) {
+            Of(d).Guarded([](DeliveredInput& in) { in.Piece(); });
+        };
+        h.elementDecl = [](void* d, const xmlChar*, int, xmlElementContentPtr) {
+            Of(d).Guarded([](DeliveredInput& in) { in.Piece(); });
+        };
+        h.attributeDecl = [](void* d, const xmlChar*, const xmlChar*, int, int, const xmlChar*,
+                             xmlEnumerationPtr values) {
+            xmlFreeEnumeration(values);  // handed over to the handler
+            Of(d).Guarded([](DeliveredInput& in) { in.Piece(); });
+        };
+        h.notationDecl = [](void* d, const xmlChar*, const xmlChar*, const xmlChar*) {
+            Of(d).Guarded([](DeliveredInput& in) { in.Piece(); });
+        };
+        h.entityDecl = [](void* d, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*) {
+            Of(d).Guarded([&](DeliveredInput& in) { in.RefuseEntity(name); });
+        };
+        h.unparsedEntityDecl = [](void* d, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*) {
+            Of(d).Guarded([&](DeliveredInput& in) { in.RefuseEntity(name); });
+        };
+        // Faults of the document are left to the walk, which names them in its own words.
+        h.serror = [](void*, xmlErrorPtr) {};
+        return h;
+    }
+
+    // Throws what the handlers met, once the parser has returned.
+    void Rethrow() const {
+        if (m_outOfMemory) throw std::bad_alloc();
+        if (!m_fault.empty()) throw NotWellFormed(m_fault);
+    }
+    bool Refused() const { return m_outOfMemory || !m_fault.empty(); }
+
+    // A tag, comment, processing instruction or declaration is delivered only once it
+    // ends; until then the parser holds what it has read of it, and it stops at
+    // kLongestText bytes, for a fault of its own.
+    void BoundMarkup() {
+        const xmlError* fault = xmlCtxtGetLastError(m_parser);
+        if (fault != nullptr && fault->code == XML_ERR_INTERNAL_ERROR && fault->message != nullptr &&
+            std::string_view(fault->message).find("Huge input lookup") != std::string_view::npos)
+            Refuse("a tag, comment, processing instruction or declaration runs on for more than " +
+                   std::to_string(kLongestText) + " bytes, more than any holds");
+    }
+
+    // libxml2 compares each attribute of a tag with every one before it, in time that
+    // grows with the square of their number; the attributes of a tag it waits to parse
+    // are counted in what it holds of the tag, which grows by at most a chunk between
+    // two looks.
+    void BoundAttributes() {
+        const xmlParserInputPtr input = m_parser->input;
+        if (input == nullptr || m_parser->instate != XML_PARSER_START_TAG) {
+            m_inTag = false;
+            return;
         }
-        if (c != '"' && c != '\'') return false;
-        quote = c;
-        return true;
-    };
-    char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            const char c = chunk[i];
-            // The parser refuses a file at its first NUL without reading on: what follows,
-            // such as the endless bytes of a device, is left to it.
-            if (c == '\0') return;
-            if (state != In::Text && state != In::CData && ++markup > kLongestText)
-                refuse("a tag, comment, processing instruction or declaration runs on for more than " +
-                       std::to_string(kLongestText) + " bytes, more than any holds");
-            line += c == '\n';
-            switch (state) {
-                case In::Text:
-                    if (c == '<') {
-                        if (run > 0) piece();
-                        run = 0;
-                        markup = 0;
-                        opening.clear();
-                        state = In::Opening;
-                    } else {
-                        ++run;
-                        textByte();
-                    }
-                    break;
-                case In::Opening:
-                    opening += c;
-                    if (opening == "!--" || opening == "?" || opening == "![CDATA[") {
-                        piece();
-                        state = opening == "?" ? In::Instruction : opening == "!--" ? In::Comment : In::CData;
-                    } else if (opening[0] != '!') {
-                        quote = 0;
-                        state = In::Tag;
-                    } else if (!std::string_view("!--").starts_with(opening) &&
-                               !std::string_view("![CDATA[").starts_with(opening)) {
-                        quote = 0;
-                        brackets = 0;
-                        state = In::Declaration;
-                    }
-                    break;
-                case In::Tag:
-                    if (!quoted(c) && c == '>') tag();
-                    break;
-                case In::Comment:
-                    if (c == '>' && before == '-' && before2 == '-') state = In::Text;
-                    break;
-                case In::Instruction:
-                    if (c == '>' && before == '?') state = In::Text;
-                    break;
-                case In::CData:
-                    if (c == '>' && before == ']' && before2 == ']')
-                        state = In::Text;
-                    else
-                        textByte();
-                    break;
-                case In::Declaration:
-                    if (quoted(c)) break;
-                    if (c == '[')
-                        ++brackets;
-                    else if (c == ']')
-                        --brackets;
-                    else if (c == '>' && brackets <= 0)
-                        tag();
-                    break;
+        // The tag starts where the parser stands; what it holds of the tag stays in place.
+        const std::size_t start = input->consumed + static_cast<std::size_t>(input->cur - input->base);
+        const std::size_t end = input->consumed + static_cast<std::size_t>(input->end - input->base);
+        if (!m_inTag || start != m_tagStart || m_scanned < start || m_scanned > end) {
+            m_inTag = true;
+            m_tagStart = start;
+            m_scanned = start;
+            m_attributes = 0;
+            m_quote = 0;
+        }
+        const xmlChar* from = input->cur + (m_scanned - start);
+        for (const xmlChar* c = from; c < input->end; ++c) {
+            if (m_quote != 0) {
+                if (*c == m_quote) m_quote = 0;
+            } else if (*c == '"' || *c == '\'') {
+                m_quote = *c;
+            } else if (*c == '=') {
+                ++m_attributes;
             }
-            before2 = before;
-            before = c;
+        }
+        m_scanned = end;
+        // The last look may come with the tag's end, and the count as delivered then holds.
+        if (m_attributes > kMostAttributes) RefuseAttributes();
+    }
+
+    void RefuseAttributes() {
+        Refuse("a tag holds more than " + std::to_string(kMostAttributes) + " attributes, more than any holds");
+    }
+
+    void Refuse(const std::string& why) {
+        if (Refused()) return;
+        const int line = m_parser->input != nullptr ? m_parser->input->line : 0;
+        m_fault = m_name + " is refused at line " + std::to_string(line) + ": " + why;
+        xmlStopParser(m_parser);
+    }
+
+private:
+    static DeliveredInput& Of(void* data) { return *static_cast<DeliveredInput*>(data); }
+
+    // No exception may pass through the parser's C code.
+    template <class Handle>
+    void Guarded(Handle handle) {
+        if (Refused()) return;
+        try {
+            handle(*this);
+        } catch (...) {
+            m_outOfMemory = true;
+            xmlStopParser(m_parser);
         }
     }
+
+    void Tag(int attributes, const xmlChar** values) {
+        if (attributes > kMostAttributes) RefuseAttributes();
+        std::size_t length = 0;
+        for (int i = 0; i < attributes; ++i) length += static_cast<std::size_t>(values[5 * i + 4] - values[5 * i + 3]);
+        if (length > kLongestText)
+            Refuse("the attributes of a tag hold more than " + std::to_string(kLongestText) +
+                   " bytes, more than any holds");
+        m_pieces = 0;
+        m_text = 0;
+        m_inText = false;
+    }
+
+    void Text(int bytes, bool cdata) {
+        if (cdata || !m_inText) Piece();
+        m_inText = !cdata;
+        m_text += static_cast<std::size_t>(bytes);
+        if (m_text > kLongestText) Between(std::to_string(kLongestText) + " bytes of text");
+    }
+
+    void Piece() {
+        m_inText = false;
+        if (++m_pieces > kMostPieces)
+            Between(std::to_string(kMostPieces) + " pieces of text, comments and processing instructions");
+    }
+
+    void Between(const std::string& what) {
+        Refuse("more than " + what + " stand between two tags, more than any value holds");
+    }
+
+    void RefuseEntity(const xmlChar* name) {
+        Refuse("it declares the entity \"" + std::string(reinterpret_cast<const char*>(name)) +
+               "\", and these files use none of their own: write the text it stands for in its place");
+    }
+
+    const std::string& m_name;
+    xmlParserCtxtPtr m_parser;
+    int m_pieces = 0;
+    std::size_t m_text = 0;
+    bool m_inText = false;
+    // While the parser waits for the end of a start tag: where the tag starts and how
+    // far it has been looked through (both counted in the parsed text from its start),
+    // the attributes seen so far and the quote of the value the look ended in, if any.
+    bool m_inTag = false;
+    std::size_t m_tagStart = 0;
+    std::size_t m_scanned = 0;
+    int m_attributes = 0;
+    xmlChar m_quote = 0;
+    bool m_outOfMemory = false;
+    std::string m_fault;
+};
+
+// The parser reads only what this reads from the file: no file is decompressed and
+// nothing but a file is opened, whatever its name.
+class FileInput {
+public:
+    explicit FileInput(const std::string& fileName) : m_fd(open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat about{};
+        if (m_fd >= 0 && (fstat(m_fd, &about) != 0 || S_ISDIR(about.st_mode))) Close();
+    }
+    ~FileInput() { Close(); }
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The bytes read into `to`, 0 at the end of the file, -1 when reading fails.
+    int Read(char* to, int size) {
+        for (;;) {
+            const ssize_t n = read(m_fd, to, static_cast<std::size_t>(size));
+            if (n >= 0 || errno != EINTR) return static_cast<int>(n);
+        }
+    }
+    void Close() {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+static_assert(XML_MAX_LOOKUP_LIMIT == kLongestText);
+
+// No DTD loaded, no entity replaced, no network; line numbers beyond 65535 as they are.
+constexpr int kParserOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+// Feeds the parser `read`'s bytes a chunk at a time, so that what it holds of
+// unfinished markup is looked at before it grows by more than a chunk.
+template <class Read>
+void CheckDelivered(const std::string& name, Read read) {
+    char chunk[4096];
+    int got = read(chunk, 4);
+    if (got <= 0) return;
+    // Compressed, the file would be refused as not well-formed at its first byte.
+    const std::string_view head(chunk, static_cast<std::size_t>(got));
+    if (head.starts_with("\x1f\x8b") || head.starts_with("\xfd" "7zX"))
+        throw NotWellFormed(name + " is refused at line 1: it is compressed; it is read only as plain XML");
+    NoteParserAllocations();
+    xmlSetExternalEntityLoader(NoExternalInput);
+    xmlSAXHandler handlers = DeliveredInput::Handlers();
+    // Without a tree of its own, the parser keeps the entities it has read in a document
+    // it makes for them, which is not freed with it.
+    auto release = [](xmlParserCtxtPtr p) {
+        if (p->myDoc != nullptr) xmlFreeDoc(p->myDoc);
+        xmlFreeParserCtxt(p);
+    };
+    const std::unique_ptr<xmlParserCtxt, decltype(release)> parser(
+        xmlCreatePushParserCtxt(&handlers, nullptr, chunk, got, name.c_str()), release);
+    if (parser == nullptr) throw std::bad_alloc();
+    xmlCtxtUseOptions(parser.get(), kParserOptions);
+    DeliveredInput delivered(name, parser.get());
+    parser->userData = &delivered;
+    for (;;) {
+        got = read(chunk, sizeof chunk);
+        xmlParseChunk(parser.get(), chunk, got > 0 ? got : 0, got <= 0);
+        delivered.BoundMarkup();
+        delivered.BoundAttributes();
+        delivered.Rethrow();
+        ThrowIfParserOutOfMemory();
+        // The walk meets the same fault, at the same place, and names it.
+        if (!parser->wellFormed || got <= 0) break;
+    }
+    xmlResetLastError();
+}
+
+}  // namespace
+
+void CheckBounds(const std::string& fileName) {
+    FileInput file(fileName);
+    if (!file.IsOpen()) return;
+    CheckDelivered(fileName, [&](char* to, int size) { return file.Read(to, size); });
+}
+
+namespace {
+
+// The reader parses nothing before its first read.
+std::unique_ptr<xmlpp::TextReader> Wrapped(xmlTextReaderPtr reader) {
+    ThrowIfParserOutOfMemory();
+    if (reader == nullptr) throw xmlpp::internal_error("Cannot create TextReader object");
+    xmlSetExternalEntityLoader(NoExternalInput);
+    return std::make_unique<xmlpp::TextReader>(reader);
+}
+
+// A reader over the file as CheckBounds reads it.
+xmlTextReaderPtr ReaderForFile(const std::string& fileName) {
+    NoteParserAllocations();
+    auto file = std::make_unique<FileInput>(fileName);
+    if (!file->IsOpen()) return nullptr;
+    // The reader closes its input, also when it cannot be made.
+    return xmlReaderForIO([](void* f, char* to, int size) { return static_cast<FileInput*>(f)->Read(to, size); },
+                          [](void* f) {
+                              delete static_cast<FileInput*>(f);
+                              return 0;
+                          },
+                          file.release(), fileName.c_str(), nullptr, kParserOptions);
+}
+
+}  // namespace
+
+std::unique_ptr<xmlpp::TextReader> OpenTextReader(const std::string& fileName) {
+    return Wrapped(ReaderForFile(fileName));
+}
+
+Reader::Reader(const std::string& fileName) : m_fileName(fileName) {
+    m_cReader = ReaderForFile(fileName);
+    m_reader = Wrapped(m_cReader);
+    // The line of a fault is taken from libxml2's last error.
+    xmlResetLastError();
+}
+
+Reader::Reader(std::string_view text, const std::string& name) : m_fileName(name), m_inMemory(true), m_text(text) {
+    NoteParserAllocations();
+    m_cReader =
+        xmlReaderForMemory(m_text.data(), static_cast<int>(m_text.size()), nullptr, nullptr, kParserOptions);
+    m_reader = Wrapped(m_cReader);
+    xmlResetLastError();
+}
+
+void Reader::CheckBoundsOnce() {
+    if (m_checked) return;
+    if (m_inMemory) {
+        std::string_view rest = m_text;
+        CheckDelivered(m_fileName, [&](char* to, int size) {
+            const std::size_t n = std::min(rest.size(), static_cast<std::size_t>(size));
+            rest.copy(to, n);
+            rest.remove_prefix(n);
+            return static_cast<int>(n);
+        });
+    } else {
+        CheckBounds(m_fileName);
+    }
+    m_checked = true;
 }
 
 bool Advance(Reader& r) {
     using At = Reader::At;
-    if (!r.m_checked) {
-        CheckBounds(r.m_fileName);
-        r.m_checked = true;
-    }
+    r.CheckBoundsOnce();
     switch (r.m_at) {
         case At::End:
             return false;

@@ -14,12 +14,14 @@
 // <TFWmaxs></TFWmaxs>, start tag, empty text and end tag, since a walk that met no
 // end tag would take what follows for its value.
 //
-// A reference to an entity that the document declares itself (&x; with <!ENTITY x
-// "...">) ends the run in the text of an element, naming the file and the line: the
-// walk would take it for a node of its own. In an attribute the parser puts the
-// entity's text in its place. The predefined entities and character references
+// A document that declares an entity of its own (<!ENTITY x "...">) is refused by
+// CheckBounds: the files have no use for one, and its text, put in the place of each
+// reference, could grow a value far beyond any bound. A reference that still reaches
+// the reader, to an entity declared nowhere, ends the run in the text of an element,
+// naming the file and the line. The predefined entities and character references
 // (&amp;, &#233;) read as the characters they stand for. Nothing outside the file is
-// ever loaded through it: no external entity and no external DTD.
+// ever loaded through it: no external entity, no external DTD, and no other file than
+// the one named, read as it is (a compressed file is not unpacked).
 #pragma once
 
 #include <cstddef>
@@ -35,28 +37,29 @@ struct _xmlTextReader;
 
 namespace xml {
 
-// A document that is not well-formed, or that holds more between two tags than any
-// value can be (CheckBounds): the text names the file, the line where the reader
-// met the fault and what it is.
+// A document that is not well-formed, or that CheckBounds refuses: the text names the
+// file, the line where the reader met the fault and what it is.
 class NotWellFormed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The most that stands between two tags of a file: bytes of text (character data and
-// CDATA sections), and pieces (texts, CDATA sections, comments and processing
-// instructions). The parser refuses a single text, comment or attribute value beyond
-// kLongestText bytes itself, but it parses the pieces of an element ahead and keeps
-// them until the element ends, so a file padded or flooded with them would be read
-// into memory to its end, if it has one.
+// The most that stands between two tags of a file, as the parser delivers it (in
+// UTF-8, whatever the file's encoding): bytes of text (character data and CDATA
+// sections), and pieces (texts, CDATA sections, comments, processing instructions and
+// declarations). The parser keeps the pieces of an element until the element ends,
+// so a file padded or flooded with them would be read into memory to its end, if it
+// has one. A tag, comment, processing instruction or declaration, and the attribute
+// values of one tag, hold at most kLongestText bytes too.
 constexpr std::size_t kLongestText = 10000000;
 constexpr int kMostPieces = 10000;
+// The most attributes one tag holds: the parser compares each with all before it.
+constexpr int kMostAttributes = 10000;
 
-// Looks a file through before it is parsed and throws NotWellFormed naming the file
-// and the line where more stands between two tags than the bounds above allow, or
-// where a tag, comment, instruction or declaration runs on beyond kLongestText bytes.
-// A file that cannot be read passes, and so does the rest of a file from its first
-// NUL: the parser reports both.
+// Parses the file once, keeping nothing of it, and throws NotWellFormed naming the
+// file and the line where it goes beyond the bounds above, where it declares an
+// entity, or when it is compressed. A file that cannot be read passes, and so does
+// the rest of a file from its first fault of form: the walk names that fault.
 void CheckBounds(const std::string& fileName);
 
 class Reader {
@@ -87,6 +90,8 @@ private:
     // The line of the node the underlying reader stands on.
     int NodeLine() const;
     [[noreturn]] void RefuseEntityReference();
+    // CheckBounds on the file, or the same on the document in memory, before the first read.
+    void CheckBoundsOnce();
 
     // Where the walk stands. The underlying reader stands on the current node, except on
     // a text this view made or joined, where it already stands on the node behind it
@@ -105,8 +110,9 @@ private:
     bool OnText() const { return m_at == At::TextBeforeNode || m_at == At::LastText || m_at == At::EmptyElementText; }
 
     std::string m_fileName;
-    bool m_checked = false;  // CheckBounds has passed the file (or it is a document in memory)
-    std::string m_text;      // the parser reads a document in memory from here
+    bool m_inMemory = false;  // the document is m_text, not the file
+    bool m_checked = false;   // the bounds have been checked
+    std::string m_text;       // the parser reads a document in memory from here
     std::unique_ptr<xmlpp::TextReader> m_reader;
     _xmlTextReader* m_cReader = nullptr;  // the libxml2 reader underneath, owned by m_reader
     At m_at = At::Node;
@@ -118,8 +124,9 @@ private:
 
 // Moves to the next node. Returns false at the end of the document and on every
 // call after it. A document that is not well-formed throws NotWellFormed when the
-// reader meets the fault, and one beyond the bounds above at the first call; a walk
-// never goes on after that.
+// reader meets the fault, and one that CheckBounds refuses at the first call (a
+// document in memory is checked alike); a walk never goes on after that. The parser
+// running out of memory throws std::bad_alloc.
 bool Advance(Reader& reader);
 
 // Stays when the current node is named `name`, else advances until one is.
@@ -152,7 +159,7 @@ bool OnEndTag(Reader& reader);
 // of the document.
 int Line(Reader& reader);
 
-// libxml++'s pull reader on the file, with the options of Reader: for a walk that
+// libxml++'s pull reader on the file, read and parsed as Reader does: for a walk that
 // looks at the nodes as they are. Throws xmlpp::internal_error when the file cannot
 // be opened.
 std::unique_ptr<xmlpp::TextReader> OpenTextReader(const std::string& fileName);

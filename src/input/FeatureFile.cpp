@@ -1,6 +1,7 @@
 #include "input/FeatureFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <locale>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "config/AnalysisProject.h"
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/TimeBounds.h"
 #include "base/helpers.h"
@@ -152,8 +154,12 @@ FeatureFiles::FeatureFiles(vec<vec<std::string> > filenames, int source) : m_iSo
     time_t lastAcceptedEnd = 0;
     for (const vec<std::string>& group : filenames) {
         const std::string& path = group[0];
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
-        if (!in.is_open()) analyzeLog.error("Error opening file " + path + LookedUpFrom(path));
+        if (!in.is_open()) {
+            Activity::PassOnFailedAllocation(errno);
+            analyzeLog.error("Error opening file " + path + LookedUpFrom(path));
+        }
         in.imbue(std::locale::classic());
         in.seekg(0, std::ios::end);
         const std::streamoff size = in.tellg();

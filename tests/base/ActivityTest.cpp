@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,43 @@ TEST(Activity, RunningOutOfMemoryNamesTheInnermostActivityTheExceptionLeft) {
         }
     });
     ExpectError(r, "Out of memory while sizing the results!", Shown::AloneOnBoth);
+}
+
+void Allocate() { throw std::bad_alloc(); }
+void Grow() { throw std::length_error("vector"); }
+
+void FailsWithin() noexcept { Allocate(); }
+
+struct FailsWhenLeft {
+    ~FailsWhenLeft() { Grow(); }
+};
+
+// Where no handler can take it, running out of memory still ends the run with the
+// message, and another exception still aborts.
+TEST(Activity, RunningOutOfMemoryWhereNoHandlerTakesItEndsTheRunAlike) {
+    const struct {
+        const char* name;
+        void (*fail)();
+    } kCases[] = {
+        {"in a function that may not throw", [] { FailsWithin(); }},
+        {"in a destructor", [] { FailsWhenLeft left; }},
+        {"past every handler", [] { Allocate(); }},
+    };
+    for (const auto& c : kCases) {
+        const ChildResult r = RunInChild([&] {
+            Activity::EndTerminationByOutOfMemory();
+            Activity sizing("sizing the results");
+            c.fail();
+        });
+        SCOPED_TRACE(c.name);
+        ExpectError(r, "Out of memory while sizing the results!", Shown::AloneOnBoth);
+    }
+    const ChildResult r = RunInChild([] {
+        Activity::EndTerminationByOutOfMemory();
+        throw std::runtime_error("not about memory");
+    });
+    EXPECT_FALSE(r.exited);
+    EXPECT_EQ(r.status, SIGABRT);
 }
 
 TEST(Activity, HandlersOfOtherFailuresPassOnRunningOutOfMemory) {

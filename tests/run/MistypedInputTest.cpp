@@ -64,6 +64,8 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kEntityRefused =
     "; is not read: write the text it stands for in its place (values read only the entities &amp;, &lt;, &gt;, "
     "&quot; and &apos; and character references such as &#233;)!";
+const std::string kDeclaresEntity =
+    "\", and these files use none of their own: write the text it stands for in its place";
 const std::string kHeartRate = DemoCopy::Shown("features/ecg/pat1/rec02.hr");
 const std::string kFeatureNumberForm =
     " is not a number (numbers are written with a decimal point \".\" and end at a blank, a tab or the line end)!";
@@ -549,21 +551,28 @@ const Mistake kMistakes[] = {
      Error("Periods have to be sorted, " + kSeizures + " isn't! (line 4: period 4, 1262440800 1262440920, does not "
            "start after the period before it, 1262488800 1262488875)")},
 
-    // Entities: one declared in the document is read as its text in an attribute and
-    // refused in a value; nothing outside the document is loaded through it.
-    {"an entity in a value", "project.xml", "", "", 1,
-     Error(kProject + ", line 8: the entity reference &x" + kEntityRefused), false,
+    // Entities: the files declare none of their own, and nothing outside the document
+    // is loaded through one.
+    {"an entity declared for a value", "project.xml", "", "", 1,
+     Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
+           " is refused at line 2: it declares the entity \"x" + kDeclaresEntity),
+     false,
      [](const std::string& text) {
          return Declaring("<!DOCTYPE Project [ <!ENTITY x \"\"> ]>",
                           Replaced(text, "<SOPs>10m:10m:30m</SOPs>", "<SOPs>10m:10m:30m&x;</SOPs>"));
      }},
-    {"an entity in an attribute", "project.xml", "", "", 0, "", true,
+    {"an entity declared for an attribute", "project.xml", "", "", 1,
+     Error("Could not read the project file " + kProject + " - is the path correct? " + kProject +
+           " is refused at line 2: it declares the entity \"hr" + kDeclaresEntity),
+     false,
      [](const std::string& text) {
          return Declaring("<!DOCTYPE Project [ <!ENTITY hr \"ECG\"> ]>",
                           Replaced(text, "type=\"ECG\"", "type=\"&hr;\""));
      }},
     {"an external entity", "patients.xml", "", "", 1,
-     Error(kPatients + ", line 9: the entity reference &seizures" + kEntityRefused), false,
+     Error("Patients config file " + kPatients + " is refused at line 2: it declares the entity \"seizures" +
+           kDeclaresEntity),
+     false,
      [](const std::string& text) {
          return Declaring("<!DOCTYPE Patients [ <!ENTITY seizures SYSTEM \"info/pat1.seizures\"> ]>",
                           Replaced(text, "%InfoPath%/pat%PatNr%.seizures", "&seizures;"));

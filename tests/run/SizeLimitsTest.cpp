@@ -210,4 +210,21 @@ TEST(OutOfMemory, WhileReadingTheData) {
     ExpectError(r, "Out of memory while reading the data of the data source \"A\"!");
 }
 
+// The XML parser's allocations fail inside the C library, which would give an empty
+// text for the value it could not copy or take the failure for a fault of the file.
+// A name of 9,000,000 bytes, within the bounds, is too much for 96 MiB beside the
+// program's own.
+TEST(OutOfMemory, WhileParsingAConfigurationFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs an address-space limit, and AddressSanitizer reserves more than any";
+#endif
+    ScratchDir dir;
+    WriteProject(dir, Settings());
+    std::string project = ScratchDir::Read(dir.File("project.xml"));
+    project.replace(project.find("name=\"A\""), 8, "name=\"" + std::string(9000000, 'n') + "\"");
+    ScratchDir::Write(dir.File("project.xml"), project);
+    const ChildResult r = RunWithAddressSpace(dir.Path(), rlim_t(96) << 20);
+    ExpectError(r, "Out of memory while reading ./project.xml!");
+}
+
 }  // namespace
