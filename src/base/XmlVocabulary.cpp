@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/XmlReader.h"
 
@@ -38,6 +39,8 @@ void XmlVocabulary::WarnOfUnknownNames(const std::string& fileName) const {
         }
     } catch (const std::exception&) {
         // Not readable up to its end: the walk meets the same fault and ends the run.
+        // Memory that ran out is no fault of the file.
+        Activity::PassOnOutOfMemory();
     }
 }
 

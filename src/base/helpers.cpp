@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "base/Log.h"
 #include "base/TimeBounds.h"
@@ -30,6 +31,12 @@ std::string replace(std::string s, const std::string& find_what, const std::stri
 
 namespace {
 
+// A string stream that fails to allocate sets its bad bit instead of throwing, and the
+// text would then pass for one that is no number: the failure is passed on as what it is.
+void PassOnLostMemory(const std::istream& is) {
+    if (is.bad()) throw std::bad_alloc();
+}
+
 // The stream's own extraction rules: leading white space is skipped, reading
 // stops at the first character that cannot continue the number, an unreadable
 // text leaves 0 and an int beyond its range becomes the nearest limit.
@@ -39,6 +46,7 @@ T ReadNumber(const std::string& str) {
     if (str.empty()) return value;
     std::istringstream is(str);
     is >> value;
+    PassOnLostMemory(is);
     return value;
 }
 
@@ -104,6 +112,7 @@ std::size_t NumberStop(std::string_view text) {
     std::istringstream is{std::string(text)};
     double value;
     is >> value;
+    PassOnLostMemory(is);
     if (is.fail()) return 0;
     if (is.eof()) return kReadInFull;
     return static_cast<std::size_t>(is.tellg());
@@ -480,6 +489,7 @@ vec<T> ReadList(const std::string& str, const std::string& setting, Negative neg
         else
             AppendItem(result, list, piece);
     }
+    PassOnLostMemory(is);
     return result;
 }
 

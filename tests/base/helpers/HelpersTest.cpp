@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <ctime>
 #include <limits>
 #include <iterator>
@@ -10,6 +11,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/Log.h"
 #include "base/helpers.h"
@@ -230,6 +234,31 @@ TEST(ReadLists, RangesAndItemsInTheOrderWrittenAtAnyMagnitude) {
     };
     for (const auto& [text, expected] : durations)
         EXPECT_EQ(AsVector(ReadTimeVector(text, setting)), expected) << text;
+}
+
+// A string stream whose allocation fails sets its bad bit instead of throwing; read as
+// the end of the text, a list cut short would pass for one that was written so.
+TEST(ReadLists, MemoryThatRunsOutIsNoShorterList) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs an address-space limit, and AddressSanitizer reserves more than any";
+#endif
+    const ChildResult r = RunInChild([] {
+        constexpr std::size_t kItem = 200u << 20;
+        std::string text = "1 " + std::string(kItem, '2');
+        // Room for the stream's copy of the text, not for the item that grows to its size.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kItem + (64u << 20);
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
+        try {
+            const vec<double> values = ReadDoubleVector(std::move(text), "\"S\" in p/project.xml");
+            std::_Exit(values.size() == 1 ? 2 : 5);
+        } catch (const std::bad_alloc&) {
+            std::_Exit(3);
+        }
+    });
+    EXPECT_EQ(r.status, 3) << r.err;
 }
 
 TEST(ReadTimeVector, ReadsDurationsOrARangeOfWholeSeconds) {
