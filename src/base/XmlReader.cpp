@@ -539,13 +539,6 @@ std::string Value(Reader& r) {
     return "";
 }
 
-std::string ReadValue(Reader& reader) {
-    Advance(reader);
-    std::string value = Value(reader);
-    Advance(reader);
-    return value;
-}
-
 std::string Attribute(Reader& r, const std::string& name) {
     if (!OnStartTag(r)) return "";
     return r.Checked([&] { return r.m_reader->get_attribute(name).raw(); });

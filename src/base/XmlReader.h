@@ -140,10 +140,6 @@ std::string Name(Reader& reader);
 // The current node's text; "" for tags.
 std::string Value(Reader& reader);
 
-// On the start tag of a value element: moves to the text node behind it, takes
-// its text and moves on to the end tag.
-std::string ReadValue(Reader& reader);
-
 // The attribute of the current start tag; "" when it has none of that name and
 // on every node that is not a start tag (libxml++ would repeat the start tag's
 // attributes on the end tag).
