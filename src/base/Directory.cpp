@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 
+#include "base/Activity.h"
 #include "base/helpers.h"
 
 namespace {
@@ -39,10 +40,6 @@ std::string NormalFolder(const std::string& path) {
     return normal;
 }
 
-}  // namespace
-
-namespace {
-
 // The entries of one folder whose names match `pattern` (a glob pattern without '/'),
 // each behind `prefix`. glob(3) of the C library frees a block twice when an
 // allocation within it fails, so the folder is read here; as with glob, a leading
@@ -52,7 +49,7 @@ void AddMatches(const std::string& folder, const std::string& prefix, const std:
     errno = 0;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (dir == nullptr) {
-        if (errno == ENOMEM) throw std::bad_alloc();
+        Activity::PassOnFailedAllocation(errno);
         return;
     }
     while (const dirent* entry = readdir(dir.get()))
