@@ -150,6 +150,7 @@ void weighted_moving_average(const double* X, std::int64_t M, std::int64_t C, co
     const double* x = X + c * M;
     double* y = Y + c * M;
     const double scale = sum_scale(x, M, held);
+    const double column_divisor = divisor * scale;
     for (std::int64_t k = 0; k < M; ++k) {
       // Every weight takes part, the ones beyond the ends with a zero sample.
       double sum = 0.0;
@@ -157,7 +158,7 @@ void weighted_moving_average(const double* X, std::int64_t M, std::int64_t C, co
         const std::int64_t j = k + m - back;
         sum += w[m] * (j >= 0 && j < M ? x[j] * scale : 0.0);
       }
-      y[k] = sum / (divisor * scale);
+      y[k] = sum / column_divisor;
     }
   }
 }

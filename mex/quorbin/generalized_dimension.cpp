@@ -156,9 +156,9 @@ double best_dimension(double gamma, double lower, double* t, const double* m, in
     std::fill(t + kmin - 1, t + kmax, nan);
     return nan;
   }
-  double found = at(best);
   const double refined = minimise(E, at(std::min(best + 1, steps)), at(std::max(best - 1, 0L)), 1e-4);
-  if (E(refined) <= least) found = refined;
+  if (E(refined) <= least) return refined;  // t holds its template already
+  const double found = at(best);
   E(found);
   return found;
 }
